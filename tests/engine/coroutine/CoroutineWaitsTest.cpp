@@ -178,5 +178,39 @@ TEST(CoroutineWaitsTest, NaNWaitIsRefusedAndEndsTheCoroutine) {
     EXPECT_TRUE(capture.Contains(LogType::Exception, "ArgumentException: WaitForSeconds"));
 }
 
+Coroutine AwaitPhase(int phase, int& frameResumed, const int& frame) {
+    switch (phase) {
+        case 0:
+            co_await WaitForFixedUpdate{};
+            break;
+        case 1:
+            co_await NextFrame{};
+            break;
+        default:
+            co_await WaitForEndOfFrame{};
+            break;
+    }
+    frameResumed = frame;
+}
+
+Coroutine StartAnotherInPhase(CoroutineScheduler& scheduler, int phase, int& frameResumed,
+                              const int& frame) {
+    int ownFrame = 0;
+    co_await AwaitPhase(phase, ownFrame, frame);
+    scheduler.Start(AwaitPhase(phase, frameResumed, frame), 1);
+}
+
+TEST(CoroutineWaitsTest, ACoroutineStartedDuringAPassWaitsForTheNextOne) {
+    for (const int phase : {0, 1, 2}) {
+        SCOPED_TRACE(phase);
+        CoroutineTestFrame f;
+        int frameResumed = 0;
+        f.scheduler.Start(StartAnotherInPhase(f.scheduler, phase, frameResumed, f.frame), 1);
+        f.Steps(3);
+        // The starter resumes in frame 1's pass; what it starts resumes in frame 2's.
+        EXPECT_EQ(frameResumed, 2);
+    }
+}
+
 }  // namespace
 }  // namespace engine
