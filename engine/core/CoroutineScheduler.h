@@ -74,21 +74,22 @@ class CoroutineScheduler {
 
     enum class TaskState : std::uint8_t { Free, Suspended, Running };
 
+    // Fields a pass reads come first, to share a cache line.
     struct Task {
-        Frame root;
         Frame leaf;  // the innermost frame, the one to resume
-        std::uint64_t owner = 0;
+        Frame root;
         std::uint64_t waitFrame = 0;
         double deadline = 0.0;
-        void* subject = nullptr;
-        bool (*finished)(void*) = nullptr;
-        CoroutineHandle awaited;
         std::uint32_t generation = 1;
-        std::uint32_t ownerPrev = kNone;
-        std::uint32_t ownerNext = kNone;
         TaskState state = TaskState::Free;
         detail::WaitKind wait = detail::WaitKind::NextFrame;
         bool stopRequested = false;
+        void* subject = nullptr;
+        bool (*finished)(void*) = nullptr;
+        CoroutineHandle awaited;
+        std::uint64_t owner = 0;
+        std::uint32_t ownerPrev = kNone;
+        std::uint32_t ownerNext = kNone;
     };
 
     struct Entry {
