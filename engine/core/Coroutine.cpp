@@ -41,7 +41,8 @@ bool WaitAwaiter::await_ready() {
     if (scheduler.StopRequested(promise_->task_)) return false;
     switch (request_.kind) {
         case WaitKind::Poll:
-            return request_.finished(request_.subject);
+            // The poll may stop this very coroutine; then it must suspend all the same.
+            return request_.finished(request_.subject) && !scheduler.StopRequested(promise_->task_);
         case WaitKind::Coroutine:
             return scheduler.AwaitedFinished(promise_->task_, request_.awaited);
         default:

@@ -88,8 +88,9 @@ void CoroutineScheduler::RunEndOfFrame() {
 }
 
 void CoroutineScheduler::RunAfterUpdate() {
-    if (inPass_)
+    if (inPass_) {
         throw InvalidOperationException("CoroutineScheduler: a pass started inside a pass");
+    }
     PassScope scope(inPass_);
     pass_.clear();
     pass_.swap(afterUpdate_);
@@ -101,19 +102,24 @@ void CoroutineScheduler::RunAfterUpdate() {
             Push(afterUpdate_, entry);
             continue;
         }
+        // Marked running while polled: a predicate that stops its own coroutine must not
+        // destroy the frame that holds the predicate.
+        tasks_[entry.task].state = TaskState::Running;
         bool due = false;
+        bool failed = false;
         try {
             due = IsDue(tasks_[entry.task]);
         } catch (...) {
             LogEscaped(std::current_exception());
-            if (IsWaiting(entry)) StopTask(entry.task);
-            continue;
+            failed = true;
         }
-        // The predicate may have stopped its own coroutine.
-        if (!IsWaiting(entry)) continue;
-        if (due) {
+        Task& polled = tasks_[entry.task];
+        if (failed || polled.stopRequested) {
+            Release(entry.task);
+        } else if (due) {
             Resume(entry.task);
         } else {
+            polled.state = TaskState::Suspended;
             Push(afterUpdate_, entry);
         }
     }
@@ -121,8 +127,9 @@ void CoroutineScheduler::RunAfterUpdate() {
 }
 
 void CoroutineScheduler::RunAlwaysDue(std::vector<Entry>& list) {
-    if (inPass_)
+    if (inPass_) {
         throw InvalidOperationException("CoroutineScheduler: a pass started inside a pass");
+    }
     PassScope scope(inPass_);
     pass_.clear();
     pass_.swap(list);

@@ -177,6 +177,59 @@ TEST(CoroutineStopTest, StaleAndForeignHandlesNeverReachAnotherCoroutine) {
     EXPECT_EQ(alive, 2);
 }
 
+// Stops its own coroutine from inside the poll, then reads its own state.
+class SelfStoppingWait : public CustomYieldInstruction {
+  public:
+    SelfStoppingWait(CoroutineScheduler& scheduler, int& polls)
+        : scheduler_(scheduler), polls_(polls) {}
+    bool keepWaiting() override {
+        if (++polls_ == 2) scheduler_.StopAll(1);
+        return polls_ < 3;
+    }
+
+  private:
+    CoroutineScheduler& scheduler_;
+    int& polls_;
+};
+
+Coroutine AwaitSelfStopping(CoroutineScheduler& scheduler, int& polls, int& alive, bool& after) {
+    Alive guard(alive);
+    co_await SelfStoppingWait(scheduler, polls);
+    after = true;
+}
+
+// The predicate stops its own coroutine at the given poll: 1 is when awaited, 2 in the pass.
+Coroutine AwaitSelfStoppingPredicate(CoroutineScheduler& scheduler, const CoroutineHandle& self,
+                                     int stopAtPoll, int& alive, bool& after) {
+    Alive guard(alive);
+    co_await NextFrame{};
+    int polls = 0;
+    co_await WaitUntil([&, self] {
+        if (++polls == stopAtPoll) scheduler.Stop(self);
+        return polls >= stopAtPoll;
+    });
+    after = true;
+}
+
+TEST(CoroutineStopTest, AWaitStoppingItsOwnCoroutineWhilePolledIsSafe) {
+    CoroutineTestFrame f;
+    int polls = 0;
+    int alive = 0;
+    bool wentOn = false;
+    f.scheduler.Start(AwaitSelfStopping(f.scheduler, polls, alive, wentOn), 1);
+    CoroutineHandle stopWhenAwaited;
+    stopWhenAwaited = f.scheduler.Start(
+        AwaitSelfStoppingPredicate(f.scheduler, stopWhenAwaited, 1, alive, wentOn), 2);
+    CoroutineHandle stopInPass;
+    stopInPass =
+        f.scheduler.Start(AwaitSelfStoppingPredicate(f.scheduler, stopInPass, 2, alive, wentOn), 3);
+    f.Steps(3);
+    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(alive, 0);
+    EXPECT_FALSE(wentOn);
+    EXPECT_EQ(f.scheduler.Count(), 0);
+}
+
 // On destruction, stops another coroutine and starts a new one.
 class Meddler {
   public:
