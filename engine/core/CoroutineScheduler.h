@@ -29,7 +29,7 @@ struct CoroutineClock {
 // it. A nested coroutine passes its exception on to the coroutine awaiting it, as a function
 // call would, so that the parent may catch it; uncaught, it ends the parent too and is logged
 // once. A coroutine awaiting an independently started one by handle just resumes when that one
-// ends, however it ends.
+// ends, however it ends. Main thread only; nothing is locked.
 class CoroutineScheduler {
   public:
     CoroutineScheduler();
