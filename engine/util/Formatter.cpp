@@ -5,18 +5,6 @@
 #include "engine/util/Utf8.h"
 
 namespace engine {
-namespace {
-
-[[noreturn]] void Fail(std::string_view format, std::size_t pos, const std::string& problem) {
-    // The format may be long data; show its start only.
-    constexpr std::size_t kShown = 80;
-    std::string shown(format.substr(0, kShown));
-    if (format.size() > kShown) shown += "...";
-    throw FormatException("Format string \"" + shown + "\", position " + std::to_string(pos) +
-                          ": " + problem);
-}
-
-}  // namespace
 
 std::string FormatArg::ToString(std::string_view spec) const {
     switch (kind_) {
@@ -44,119 +32,158 @@ std::string FormatArg::ToString(std::string_view spec) const {
     return {};
 }
 
+namespace {
+
+// One "{index[,alignment][:spec]}" item.
+struct Item {
+    std::size_t index = 0;
+    int width = 0;
+    bool leftAlign = false;
+    std::string spec;
+};
+
+// Walks a composite format; every read checks the end, so no malformed format reads past it.
+class FormatReader {
+  public:
+    FormatReader(std::string_view format, std::size_t argCount)
+        : format_(format), argCount_(argCount) {}
+
+    // Copy literal text (unescaping braces) up to the next item; return false at the end.
+    bool CopyLiteral(std::string& out) {
+        while (pos_ < format_.size()) {
+            const char ch = format_[pos_];
+            if (ch == '{' || ch == '}') {
+                if (At(1, ch)) {
+                    out += ch;
+                    pos_ += 2;
+                    continue;
+                }
+                if (ch == '}') Fail(pos_, "'}' without a matching '{' (write \"}}\" for a brace)");
+                return true;
+            }
+            out += ch;
+            ++pos_;
+        }
+        return false;
+    }
+
+    Item ReadItem() {
+        itemStart_ = pos_++;
+        Item item;
+        item.index = ReadIndex();
+        SkipSpaces();
+        if (At(0, ',')) {
+            ++pos_;
+            SkipSpaces();
+            if (At(0, '-')) {
+                item.leftAlign = true;
+                ++pos_;
+            }
+            item.width = ReadWidth();
+            SkipSpaces();
+        }
+        if (At(0, ':')) {
+            ++pos_;
+            item.spec = ReadSpec();
+        }
+        if (!At(0, '}')) Fail(itemStart_, "the item is not closed by '}'");
+        ++pos_;
+        return item;
+    }
+
+  private:
+    bool At(std::size_t offset, char c) const {
+        return pos_ + offset < format_.size() && format_[pos_ + offset] == c;
+    }
+    bool AtDigit() const {
+        return pos_ < format_.size() && format_[pos_] >= '0' && format_[pos_] <= '9';
+    }
+    void SkipSpaces() {
+        while (At(0, ' '))
+            ++pos_;
+    }
+
+    std::size_t ReadIndex() {
+        if (!AtDigit()) Fail(itemStart_, "an item must start with an argument index");
+        std::size_t index = 0;
+        while (AtDigit()) {
+            index = index * 10 + static_cast<std::size_t>(format_[pos_] - '0');
+            // Checked per digit, so a long run of digits cannot overflow.
+            if (index >= argCount_) {
+                Fail(itemStart_,
+                     "argument index " +
+                         std::string(format_.substr(itemStart_ + 1, pos_ - itemStart_)) +
+                         " is not below the argument count " + std::to_string(argCount_));
+            }
+            ++pos_;
+        }
+        return index;
+    }
+
+    int ReadWidth() {
+        if (!AtDigit()) Fail(itemStart_, "an alignment must be a number");
+        int width = 0;
+        while (AtDigit()) {
+            width = width * 10 + (format_[pos_] - '0');
+            // Bounded so a data-supplied width cannot ask for a huge allocation.
+            if (width > Formatter::kMaxAlignment) {
+                Fail(itemStart_,
+                     "the alignment exceeds " + std::to_string(Formatter::kMaxAlignment));
+            }
+            ++pos_;
+        }
+        return width;
+    }
+
+    std::string ReadSpec() {
+        std::string spec;
+        for (;;) {
+            if (pos_ >= format_.size()) Fail(itemStart_, "the item is not closed by '}'");
+            const char ch = format_[pos_];
+            if (ch == '{' || ch == '}') {
+                if (At(1, ch)) {
+                    spec += ch;
+                    pos_ += 2;
+                    continue;
+                }
+                if (ch == '{') Fail(pos_, "'{' inside a format specifier (write \"{{\")");
+                return spec;
+            }
+            spec += ch;
+            ++pos_;
+        }
+    }
+
+    [[noreturn]] void Fail(std::size_t at, const std::string& problem) const {
+        // The format may be long data; show its start only.
+        constexpr std::size_t kShown = 80;
+        std::string shown(format_.substr(0, kShown));
+        if (format_.size() > kShown) shown += "...";
+        throw FormatException("Format string \"" + shown + "\", position " + std::to_string(at) +
+                              ": " + problem);
+    }
+
+    std::string_view format_;
+    std::size_t argCount_;
+    std::size_t pos_ = 0;
+    std::size_t itemStart_ = 0;
+};
+
+}  // namespace
+
 std::string Formatter::Format(std::string_view format, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(format.size() + 16 * args.size());
-    const std::size_t len = format.size();
-    std::size_t pos = 0;
-    for (;;) {
-        // Literal text up to the next item.
-        while (pos < len) {
-            const char ch = format[pos];
-            if (ch == '}') {
-                if (pos + 1 < len && format[pos + 1] == '}') {
-                    out += '}';
-                    pos += 2;
-                    continue;
-                }
-                Fail(format, pos, "'}' without a matching '{' (write \"}}\" for a brace)");
-            }
-            if (ch == '{') {
-                if (pos + 1 < len && format[pos + 1] == '{') {
-                    out += '{';
-                    pos += 2;
-                    continue;
-                }
-                break;
-            }
-            out += ch;
-            ++pos;
-        }
-        if (pos == len) break;
-
-        const std::size_t itemStart = pos;
-        ++pos;  // past '{'
-        if (pos == len || format[pos] < '0' || format[pos] > '9') {
-            Fail(format, itemStart, "an item must start with an argument index");
-        }
-        std::size_t index = 0;
-        while (pos < len && format[pos] >= '0' && format[pos] <= '9') {
-            index = index * 10 + static_cast<std::size_t>(format[pos] - '0');
-            if (index >= args.size()) {
-                Fail(format, itemStart,
-                     "argument index " +
-                         std::string(format.substr(itemStart + 1, pos - itemStart)) +
-                         " is not below the argument count " + std::to_string(args.size()));
-            }
-            ++pos;
-        }
-        while (pos < len && format[pos] == ' ')
-            ++pos;
-
-        bool leftAlign = false;
-        int width = 0;
-        if (pos < len && format[pos] == ',') {
-            ++pos;
-            while (pos < len && format[pos] == ' ')
-                ++pos;
-            if (pos < len && format[pos] == '-') {
-                leftAlign = true;
-                ++pos;
-            }
-            if (pos == len || format[pos] < '0' || format[pos] > '9') {
-                Fail(format, itemStart, "an alignment must be a number");
-            }
-            while (pos < len && format[pos] >= '0' && format[pos] <= '9') {
-                width = width * 10 + (format[pos] - '0');
-                // Bounded so a data-supplied width cannot ask for a huge allocation.
-                if (width > kMaxAlignment) {
-                    Fail(format, itemStart,
-                         "the alignment exceeds " + std::to_string(kMaxAlignment));
-                }
-                ++pos;
-            }
-            while (pos < len && format[pos] == ' ')
-                ++pos;
-        }
-
-        std::string spec;
-        if (pos < len && format[pos] == ':') {
-            ++pos;
-            for (;;) {
-                if (pos == len) Fail(format, itemStart, "the item is not closed by '}'");
-                const char ch = format[pos];
-                if (ch == '{') {
-                    if (pos + 1 < len && format[pos + 1] == '{') {
-                        spec += '{';
-                        pos += 2;
-                        continue;
-                    }
-                    Fail(format, pos, "'{' inside a format specifier (write \"{{\")");
-                }
-                if (ch == '}') {
-                    if (pos + 1 < len && format[pos + 1] == '}') {
-                        spec += '}';
-                        pos += 2;
-                        continue;
-                    }
-                    break;
-                }
-                spec += ch;
-                ++pos;
-            }
-        }
-        if (pos == len || format[pos] != '}') {
-            Fail(format, itemStart, "the item is not closed by '}'");
-        }
-        ++pos;
-
-        const std::string text = args[index].ToString(spec);
+    FormatReader reader(format, args.size());
+    while (reader.CopyLiteral(out)) {
+        const Item item = reader.ReadItem();
+        const std::string text = args[item.index].ToString(item.spec);
         const std::size_t length = Utf8::Length(text);
-        const std::size_t pad =
-            length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - length : 0;
-        if (!leftAlign) out.append(pad, ' ');
+        const auto width = static_cast<std::size_t>(item.width);
+        const std::size_t pad = length < width ? width - length : 0;
+        if (!item.leftAlign) out.append(pad, ' ');
         out += text;
-        if (leftAlign) out.append(pad, ' ');
+        if (item.leftAlign) out.append(pad, ' ');
     }
     return out;
 }
