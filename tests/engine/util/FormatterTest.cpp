@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/util/Exceptions.h"
+#include "engine/util/NumberFormatter.h"
+#include "engine/util/Random.h"
 
 namespace game_sample {
 
@@ -117,6 +119,35 @@ TEST(FormatterTest, LongMalformedFormatsGiveShortMessages) {
     } catch (const FormatException& e) {
         EXPECT_LT(std::string(e.what()).size(), 300u);
     }
+}
+
+TEST(FormatterTest, ArbitraryFormatsEitherFormatOrRaiseFormatException) {
+    // Format strings made of the characters that steer the parsers, run under the sanitizers:
+    // each call must return or raise FormatException, never anything else.
+    const std::string alphabet = "{}0#.,;%'\"\\Ee+-:12 xD";
+    Random random(2024);
+    int formatted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string format;
+        const int length = random.Next(1, 16);
+        for (int k = 0; k < length; ++k) {
+            format +=
+                alphabet[static_cast<std::size_t>(random.Next(static_cast<int>(alphabet.size())))];
+        }
+        try {
+            Format(format, -1234.5678, 0, 1e-20f);
+            ++formatted;
+        } catch (const FormatException&) {
+        }
+        const std::string spec = format.substr(0, 8);
+        try {
+            NumberFormatter::ToString(-1234.5678, spec);
+            NumberFormatter::ToString(std::int32_t{-987654}, spec);
+            NumberFormatter::ToString(0.0f, spec);
+        } catch (const FormatException&) {
+        }
+    }
+    EXPECT_GT(formatted, 0);
 }
 
 }  // namespace
