@@ -6,20 +6,20 @@
 
 namespace engine {
 
-std::string FormatArg::ToString(std::string_view spec) const {
+std::string FormatArg::ToString(std::string_view itemFormat) const {
     switch (kind_) {
         case Kind::Int32:
-            return NumberFormatter::ToString(static_cast<std::int32_t>(signed_), spec);
+            return NumberFormatter::ToString(static_cast<std::int32_t>(signed_), itemFormat);
         case Kind::Int64:
-            return NumberFormatter::ToString(signed_, spec);
+            return NumberFormatter::ToString(signed_, itemFormat);
         case Kind::UInt32:
-            return NumberFormatter::ToString(static_cast<std::uint32_t>(unsigned_), spec);
+            return NumberFormatter::ToString(static_cast<std::uint32_t>(unsigned_), itemFormat);
         case Kind::UInt64:
-            return NumberFormatter::ToString(unsigned_, spec);
+            return NumberFormatter::ToString(unsigned_, itemFormat);
         case Kind::Float:
-            return NumberFormatter::ToString(static_cast<float>(double_), spec);
+            return NumberFormatter::ToString(static_cast<float>(double_), itemFormat);
         case Kind::Double:
-            return NumberFormatter::ToString(double_, spec);
+            return NumberFormatter::ToString(double_, itemFormat);
         case Kind::Bool:
             return unsigned_ != 0 ? "True" : "False";
         case Kind::Char:
@@ -27,19 +27,19 @@ std::string FormatArg::ToString(std::string_view spec) const {
         case Kind::String:
             return std::string(text_);
         case Kind::Object:
-            return writer_(object_, spec);
+            return writer_(object_, itemFormat);
     }
     return {};
 }
 
 namespace {
 
-// One "{index[,alignment][:spec]}" item.
+// One "{index[,alignment][:format]}" item.
 struct Item {
     std::size_t index = 0;
     int width = 0;
     bool leftAlign = false;
-    std::string spec;
+    std::string itemFormat;
 };
 
 // Walks a composite format; every read checks the end, so no malformed format reads past it.
@@ -84,7 +84,7 @@ class FormatReader {
         }
         if (At(0, ':')) {
             ++pos_;
-            item.spec = ReadSpec();
+            item.itemFormat = ReadItemFormat();
         }
         if (!At(0, '}')) Fail(itemStart_, "the item is not closed by '}'");
         ++pos_;
@@ -135,21 +135,21 @@ class FormatReader {
         return width;
     }
 
-    std::string ReadSpec() {
-        std::string spec;
+    std::string ReadItemFormat() {
+        std::string itemFormat;
         for (;;) {
             if (pos_ >= format_.size()) Fail(itemStart_, "the item is not closed by '}'");
             const char ch = format_[pos_];
             if (ch == '{' || ch == '}') {
                 if (At(1, ch)) {
-                    spec += ch;
+                    itemFormat += ch;
                     pos_ += 2;
                     continue;
                 }
                 if (ch == '{') Fail(pos_, "'{' inside a format specifier (write \"{{\")");
-                return spec;
+                return itemFormat;
             }
-            spec += ch;
+            itemFormat += ch;
             ++pos_;
         }
     }
@@ -177,7 +177,7 @@ std::string Formatter::Format(std::string_view format, std::span<const FormatArg
     FormatReader reader(format, args.size());
     while (reader.CopyLiteral(out)) {
         const Item item = reader.ReadItem();
-        const std::string text = args[item.index].ToString(item.spec);
+        const std::string text = args[item.index].ToString(item.itemFormat);
         const std::size_t length = Utf8::Length(text);
         const auto width = static_cast<std::size_t>(item.width);
         const std::size_t pad = length < width ? width - length : 0;

@@ -11,8 +11,8 @@
 namespace engine {
 
 template <typename T>
-concept FormattableWithSpec = requires(const T& value, std::string_view spec) {
-    { value.ToString(spec) } -> std::convertible_to<std::string>;
+concept FormattableWithFormat = requires(const T& value, std::string_view itemFormat) {
+    { value.ToString(itemFormat) } -> std::convertible_to<std::string>;
 };
 template <typename T>
 concept FormattableByMember = requires(const T& value) {
@@ -33,8 +33,9 @@ std::string CallToString(const T& value) {
 
 // One argument of a composite format. Numbers, bools and characters are held by value; strings
 // and objects are referred to, so an argument lives only as long as the value it was made from
-// (the arguments of one Format call). Objects are written by their ToString(spec) member, their
-// ToString() member or a ToString(value) function found by argument lookup (enumerations too).
+// (the arguments of one Format call). Objects are written by their ToString(itemFormat) member,
+// their ToString() member or a ToString(value) function found by argument lookup (enumerations
+// too).
 class FormatArg {
   public:
     template <typename T>
@@ -60,21 +61,21 @@ class FormatArg {
     FormatArg(std::nullptr_t) : kind_(Kind::String) {}                                // NOLINT
     template <typename T>
     requires(!std::is_arithmetic_v<T> &&
-             (FormattableWithSpec<T> || FormattableByMember<T> || FormattableByFunction<T>))
+             (FormattableWithFormat<T> || FormattableByMember<T> || FormattableByFunction<T>))
         FormatArg(const T& value)  // NOLINT(google-explicit-constructor)
         : kind_(Kind::Object), object_(&value), writer_(&WriteObject<T>) {}
 
     // Return the text of the value under a format specifier (empty: the default form).
-    std::string ToString(std::string_view spec) const;
+    std::string ToString(std::string_view itemFormat) const;
 
   private:
     enum class Kind { Int32, Int64, UInt32, UInt64, Bool, Char, Float, Double, String, Object };
 
     template <typename T>
-    static std::string WriteObject(const void* object, std::string_view spec) {
+    static std::string WriteObject(const void* object, std::string_view itemFormat) {
         const T& value = *static_cast<const T*>(object);
-        if constexpr (FormattableWithSpec<T>) {
-            return value.ToString(spec);
+        if constexpr (FormattableWithFormat<T>) {
+            return value.ToString(itemFormat);
         } else if constexpr (FormattableByMember<T>) {
             return value.ToString();
         } else {
@@ -93,7 +94,7 @@ class FormatArg {
     std::string (*writer_)(const void*, std::string_view) = nullptr;
 };
 
-// Composite formatting: "{index[,alignment][:spec]}" items replaced by arguments, "{{" and "}}"
+// Composite formatting: "{index[,alignment][:format]}" items replaced by arguments, "{{" and "}}"
 // for literal braces. A positive alignment pads on the left, a negative one on the right, to
 // that many code points. Specifiers go to the number formatter (see NumberFormatter); strings
 // and bools ignore them. Bools write "True" and "False".

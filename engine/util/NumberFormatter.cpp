@@ -154,18 +154,18 @@ void AppendGeneral(std::string& out, const NumberBuffer& nb, int maxDigits, char
 }
 
 // Lay out the digits by one of the letters F N E G P (R is G over the shortest digits).
-std::string FormatStandard(NumberBuffer nb, StandardFormat spec, int typePrecision,
+std::string FormatStandard(NumberBuffer nb, StandardFormat standard, int typePrecision,
                            std::string_view format, const char* type,
                            const NumberFormatInfo& info) {
     std::string out;
-    int precision = spec.precision;
-    switch (ToUpper(spec.letter)) {
+    int precision = standard.precision;
+    switch (ToUpper(standard.letter)) {
         case 'F':
         case 'N': {
             if (precision < 0) precision = info.numberDecimalDigits;
             nb.Round(nb.scale + precision);
             if (nb.negative) out += info.negativeSign;
-            AppendFixed(out, nb, precision, ToUpper(spec.letter) == 'N', info);
+            AppendFixed(out, nb, precision, ToUpper(standard.letter) == 'N', info);
             return out;
         }
         case 'E': {
@@ -173,14 +173,14 @@ std::string FormatStandard(NumberBuffer nb, StandardFormat spec, int typePrecisi
             ++precision;
             nb.Round(precision);
             if (nb.negative) out += info.negativeSign;
-            AppendScientific(out, nb, precision, spec.letter == 'e' ? 'e' : 'E', info);
+            AppendScientific(out, nb, precision, standard.letter == 'e' ? 'e' : 'E', info);
             return out;
         }
         case 'G': {
             if (precision < 1) precision = typePrecision;
             nb.Round(precision);
             if (nb.negative) out += info.negativeSign;
-            AppendGeneral(out, nb, precision, spec.letter == 'g' ? 'e' : 'E', info);
+            AppendGeneral(out, nb, precision, standard.letter == 'g' ? 'e' : 'E', info);
             return out;
         }
         case 'R': {
@@ -503,19 +503,19 @@ std::string FormatCustom(NumberBuffer nb, std::string_view format, const NumberF
 std::string FormatInteger(std::uint64_t magnitude, bool negative, std::uint64_t rawBits,
                           int typePrecision, std::string_view format, const char* type,
                           const NumberFormatInfo& info) {
-    StandardFormat spec;
-    if (!ParseStandard(format, spec)) {
+    StandardFormat standard;
+    if (!ParseStandard(format, standard)) {
         return FormatCustom(NumberBuffer::FromInteger(magnitude, negative), format, info);
     }
-    const char upper = ToUpper(spec.letter);
-    if (upper == 'D' || upper == 'R' || (upper == 'G' && spec.precision <= 0)) {
+    const char upper = ToUpper(standard.letter);
+    if (upper == 'D' || upper == 'R' || (upper == 'G' && standard.precision <= 0)) {
         char buffer[24];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
         const int written = static_cast<int>(result.ptr - buffer);
         std::string out;
         if (negative) out += info.negativeSign;
-        if (upper == 'D' && written < spec.precision) {
-            out.append(static_cast<std::size_t>(spec.precision - written), '0');
+        if (upper == 'D' && written < standard.precision) {
+            out.append(static_cast<std::size_t>(standard.precision - written), '0');
         }
         out.append(buffer, result.ptr);
         return out;
@@ -525,24 +525,24 @@ std::string FormatInteger(std::uint64_t magnitude, bool negative, std::uint64_t 
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, rawBits, 16);
         std::string out;
         const int written = static_cast<int>(result.ptr - buffer);
-        if (written < spec.precision) {
-            out.append(static_cast<std::size_t>(spec.precision - written), '0');
+        if (written < standard.precision) {
+            out.append(static_cast<std::size_t>(standard.precision - written), '0');
         }
         for (const char* p = buffer; p != result.ptr; ++p) {
-            out += spec.letter == 'X' ? ToUpper(*p) : *p;
+            out += standard.letter == 'X' ? ToUpper(*p) : *p;
         }
         return out;
     }
-    return FormatStandard(NumberBuffer::FromInteger(magnitude, negative), spec, typePrecision,
+    return FormatStandard(NumberBuffer::FromInteger(magnitude, negative), standard, typePrecision,
                           format, type, info);
 }
 
 std::string FormatFloating(double value, bool isFloat, std::string_view format,
                            const NumberFormatInfo& info) {
     const char* type = isFloat ? "a float" : "a double";
-    StandardFormat spec;
-    const bool standard = ParseStandard(format, spec);
-    const char upper = standard ? ToUpper(spec.letter) : '\0';
+    StandardFormat parsed;
+    const bool standard = ParseStandard(format, parsed);
+    const char upper = standard ? ToUpper(parsed.letter) : '\0';
     if (standard && (upper == 'D' || upper == 'X')) ThrowBadSpecifier(format, type);
     if (std::isnan(value)) return info.nanSymbol;
     if (std::isinf(value)) {
@@ -556,12 +556,12 @@ std::string FormatFloating(double value, bool isFloat, std::string_view format,
     } else {
         int precision = typePrecision;
         // Formats asking for more digits than the type's usual precision get all it has.
-        if (upper == 'E' && spec.precision > typePrecision - 1) precision = isFloat ? 9 : 17;
-        if (upper == 'G' && spec.precision > typePrecision) precision = isFloat ? 9 : 17;
+        if (upper == 'E' && parsed.precision > typePrecision - 1) precision = isFloat ? 9 : 17;
+        if (upper == 'G' && parsed.precision > typePrecision) precision = isFloat ? 9 : 17;
         nb = NumberBuffer::FromDouble(value, precision);
     }
     if (!standard) return FormatCustom(std::move(nb), format, info);
-    return FormatStandard(std::move(nb), spec, typePrecision, format, type, info);
+    return FormatStandard(std::move(nb), parsed, typePrecision, format, type, info);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ struct Point {
 
 struct Money {
     int cents;
-    std::string ToString(std::string_view spec) const {
-        return spec == "short" ? std::to_string(cents / 100) : std::to_string(cents) + "c";
+    std::string ToString(std::string_view itemFormat) const {
+        return itemFormat == "short" ? std::to_string(cents / 100) : std::to_string(cents) + "c";
     }
 };
 
@@ -139,11 +139,11 @@ TEST(FormatterTest, ArbitraryFormatsEitherFormatOrRaiseFormatException) {
             ++formatted;
         } catch (const FormatException&) {
         }
-        const std::string spec = format.substr(0, 8);
+        const std::string itemFormat = format.substr(0, 8);
         try {
-            NumberFormatter::ToString(-1234.5678, spec);
-            NumberFormatter::ToString(std::int32_t{-987654}, spec);
-            NumberFormatter::ToString(0.0f, spec);
+            NumberFormatter::ToString(-1234.5678, itemFormat);
+            NumberFormatter::ToString(std::int32_t{-987654}, itemFormat);
+            NumberFormatter::ToString(0.0f, itemFormat);
         } catch (const FormatException&) {
         }
     }
