@@ -35,6 +35,8 @@ PathState& Paths() {
 
 std::atomic<int> gTargetFrameRate{-1};
 std::atomic<bool> gQuitRequested{false};
+std::atomic<bool> gHasSeed{false};
+std::atomic<std::int32_t> gSeed{0};
 
 bool CreateFolder(const std::string& dir) {
     std::error_code error;
@@ -104,6 +106,24 @@ const char* Application::version() {
     return BLOCKTIME_VERSION;
 }
 
+SystemLanguage Application::systemLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') return SystemLanguageFromLocale(value);
+    }
+    return SystemLanguage::Unknown;
+}
+
+std::optional<std::int32_t> Application::randomSeed() {
+    if (!gHasSeed.load()) return std::nullopt;
+    return gSeed.load();
+}
+
+void Application::SetRandomSeed(std::optional<std::int32_t> seed) {
+    gSeed.store(seed.value_or(0));
+    gHasSeed.store(seed.has_value());
+}
+
 int Application::targetFrameRate() {
     return gTargetFrameRate.load(std::memory_order_relaxed);
 }
@@ -128,6 +148,7 @@ void Application::Reset() {
     }
     gTargetFrameRate.store(-1);
     gQuitRequested.store(false);
+    SetRandomSeed(std::nullopt);
 }
 
 }  // namespace engine

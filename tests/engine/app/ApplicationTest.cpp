@@ -116,6 +116,47 @@ TEST_F(ApplicationTest, QuitAndFrameRateState) {
     EXPECT_FALSE(Application::isQuitRequested());
 }
 
+TEST_F(ApplicationTest, SystemLanguageFromTheLocale) {
+    struct Case {
+        const char* locale;
+        SystemLanguage expected;
+    };
+    const Case cases[] = {
+        {"ru_RU.UTF-8", SystemLanguage::Russian},
+        {"en_US.UTF-8", SystemLanguage::English},
+        {"en", SystemLanguage::English},
+        {"de_DE@euro", SystemLanguage::German},
+        {"PT_br", SystemLanguage::Portuguese},
+        {"zh_CN.GB2312", SystemLanguage::ChineseSimplified},
+        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+        {"nb_NO", SystemLanguage::Norwegian},
+        {"C", SystemLanguage::Unknown},
+        {"POSIX", SystemLanguage::Unknown},
+        {"", SystemLanguage::Unknown},
+        {"xx_YY", SystemLanguage::Unknown},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SystemLanguageFromLocale(c.locale), c.expected) << c.locale;
+    }
+    EXPECT_EQ(static_cast<int>(SystemLanguage::English), 10);
+    EXPECT_EQ(static_cast<int>(SystemLanguage::Russian), 30);
+    EXPECT_EQ(static_cast<int>(SystemLanguage::Unknown), 42);
+
+    ScopedEnv all("LC_ALL", "");
+    ScopedEnv messages("LC_MESSAGES", "ru_RU.UTF-8");
+    ScopedEnv lang("LANG", "en_GB.UTF-8");
+    EXPECT_EQ(Application::systemLanguage(), SystemLanguage::Russian)
+        << "LC_MESSAGES before LANG; an empty LC_ALL does not count";
+}
+
+TEST_F(ApplicationTest, RandomSeedIsAbsentUntilSet) {
+    EXPECT_FALSE(Application::randomSeed().has_value());
+    Application::SetRandomSeed(-42);
+    EXPECT_EQ(Application::randomSeed(), -42);
+    Application::Reset();
+    EXPECT_FALSE(Application::randomSeed().has_value());
+}
+
 class ScreenTest : public ::testing::Test {
   protected:
     void SetUp() override { Screen::Reset(); }
