@@ -358,7 +358,9 @@ void World::DestroyImmediate(Object* object) {
 
 void World::FlushDestroys() {
     if (!timedDestroys_.empty()) {
-        const double now = time_.frameTime;
+        // Frame deltas summed in floating point land a hair short of a deadline that is a whole
+        // number of frames away; within this slack the deadline counts as reached.
+        const double now = time_.frameTime + 1e-7;
         auto due = std::stable_partition(timedDestroys_.begin(), timedDestroys_.end(),
                                          [now](const TimedDestroy& d) { return d.deadline > now; });
         std::vector<Handle<Object>> ready;
