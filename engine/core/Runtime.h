@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/CoroutineScheduler.h"
 #include "engine/core/GuiEvent.h"
 
 namespace engine {
@@ -62,7 +63,8 @@ class Runtime {
     void RemoveHook(int id);
     // Queue a GUI event for this frame's OnGUI messages.
     void QueueGuiEvent(const GuiEvent& event);
-    // Run work on the main thread at the start of the next frame. Safe from any thread.
+    // Run work on the main thread at the start of the next frame (MainThreadQueue). Safe
+    // from any thread.
     static void PostToMainThread(std::function<void()> work);
 
     // Real seconds since the runtime started.
@@ -71,6 +73,8 @@ class Runtime {
     void AdvanceRealtime(double seconds);
     const RuntimeOptions& options() const noexcept { return options_; }
     World& world() noexcept { return *world_; }
+    // Return the scheduler MonoBehaviour::StartCoroutine hands coroutines to.
+    CoroutineScheduler& coroutines() noexcept { return coroutines_; }
 
   private:
     struct Hook {
@@ -81,8 +85,11 @@ class Runtime {
     void RunHooks(FramePhase phase);
     void RunFixedSteps();
     void AdvanceTime(double realDeltaSeconds);
+    CoroutineClock ClockNow() const;
 
     RuntimeOptions options_;
+    // Declared before the world: objects stop their coroutines while the world is torn down.
+    CoroutineScheduler coroutines_;
     std::unique_ptr<World> world_;
     std::vector<std::vector<Hook>> hooks_;
     std::vector<GuiEvent> guiEvents_;
