@@ -3,6 +3,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputDriver.h"
 #include "engine/platform/AppShell.h"
 
 namespace {
@@ -37,6 +39,11 @@ int main(int argc, char** argv) {
     engine::Application::SetRandomSeed(options.seed);
     if (options.scene) return UsageError("no scene named '" + *options.scene + "'");
 
-    engine::AppShell shell(options, {});
+    // Headless runs keep a manual real clock, so they are the same on every machine.
+    engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.manualClock = options.headless;
+    engine::Runtime runtime(runtimeOptions);
+    engine::InputDriver input(runtime);
+    engine::AppShell shell(options, engine::AppShell::EngineFor(runtime));
     return shell.Run();
 }

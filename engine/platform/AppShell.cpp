@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/app/Application.h"
-#include "engine/input/Input.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlEventPump.h"
@@ -30,6 +30,15 @@ constexpr auto kMinimizedNap = std::chrono::milliseconds(10);
 AppShell::AppShell(LaunchOptions options, Engine engine)
     : options_(std::move(options)), engine_(std::move(engine)) {}
 
+AppShell::Engine AppShell::EngineFor(Runtime& runtime) {
+    Engine engine;
+    engine.step = [&runtime](double delta) { runtime.Step(delta); };
+    engine.pause = [&runtime](bool paused) { runtime.SendApplicationPause(paused); };
+    engine.quit = [&runtime] { runtime.SendApplicationQuit(); };
+    engine.shutdown = [&runtime] { runtime.Shutdown(); };
+    return engine;
+}
+
 double AppShell::HeadlessFrameDelta() {
     const int rate = Application::targetFrameRate();
     return rate > 0 ? 1.0 / rate : 1.0 / 60.0;
@@ -50,7 +59,6 @@ int AppShell::Run() {
 
 int AppShell::RunHeadless() {
     while (!ShouldStop()) {
-        Input::BeginFrame();
         if (engine_.step) engine_.step(HeadlessFrameDelta());
         ++frames_;
     }
@@ -83,7 +91,6 @@ int AppShell::RunWindowed() {
         last = now;
         if (delta > kMaxRealDelta) delta = kMaxRealDelta;
 
-        Input::BeginFrame();
         if (engine_.step) engine_.step(delta);
         ++frames_;
         if (!pump.isMinimized()) {

@@ -8,8 +8,11 @@
 
 namespace engine {
 
-// The outer loop of the game: opens the window (or runs headless), pumps events into Input,
-// steps the engine's frames at the target frame rate, and ends cleanly on a window close,
+class Runtime;
+
+// The outer loop of the game: opens the window (or runs headless), pumps events into Input
+// (which takes them in at the start of the next frame, see InputDriver), steps the engine's
+// frames at the target frame rate, and ends cleanly on a window close,
 // SIGINT, SIGTERM, Application::Quit or the frame limit: OnApplicationQuit first, then every
 // object destroyed, then the window closed.
 class AppShell {
@@ -29,6 +32,9 @@ class AppShell {
     // Exit statuses of Run.
     static constexpr int kExitOk = 0;
     static constexpr int kExitFailure = 1;
+
+    // Return the hooks that drive the runtime; it must outlive the shell's Run.
+    static Engine EngineFor(Runtime& runtime);
 
     AppShell(LaunchOptions options, Engine engine);
 

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputDriver.h"
 #include "engine/util/Debug.h"
 
 namespace engine {
@@ -91,14 +95,41 @@ TEST_F(AppShellTest, QuitRequestsAndSignalsEndTheLoopAfterTheFrame) {
     EXPECT_EQ(current.sa_handler, SIG_DFL) << "the shell leaves signal handling as it found it";
 }
 
-TEST_F(AppShellTest, InjectedInputIsAppliedAtTheStartOfTheNextFrame) {
-    std::vector<bool> downs;
-    AppShell shell(Headless(3), Recorder([&](int frame) {
-                       downs.push_back(Input::GetKeyDown(KeyCode::Space));
-                       if (frame == 1) Input::InjectKeyDown(KeyCode::Space);
-                   }));
-    shell.Run();
-    EXPECT_EQ(downs, (std::vector<bool>{false, true, false}));
+// Records the messages the real runtime sends, in order.
+class QuitRecorder : public MonoBehaviour {
+  public:
+    explicit QuitRecorder(std::vector<std::string>* log) : log_(log) {}
+    void Update() override {
+        log_->push_back(Input::GetKeyDown(KeyCode::Space) ? "update space down" : "update");
+    }
+    void OnApplicationQuit() override { log_->push_back("OnApplicationQuit"); }
+    void OnDestroy() override { log_->push_back("OnDestroy"); }
+
+  private:
+    std::vector<std::string>* log_;
+};
+
+TEST_F(AppShellTest, RealRuntimeGetsInputNextFrameAndQuitBeforeDestroy) {
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.manualClock = true;
+    Runtime runtime(runtimeOptions);
+    InputDriver input(runtime);
+    std::vector<std::string> log;
+    GameObject::Create("recorder")->AddComponent<QuitRecorder>(&log);
+
+    int frames = 0;
+    AppShell::Engine engine = AppShell::EngineFor(runtime);
+    auto step = engine.step;
+    engine.step = [&](double delta) {
+        step(delta);
+        if (++frames == 1) Input::InjectKeyDown(KeyCode::Space);
+        if (frames == 3) raise(SIGTERM);
+    };
+    AppShell shell(Headless(std::nullopt), engine);
+    EXPECT_EQ(shell.Run(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "update space down", "update",
+                                             "OnApplicationQuit", "OnDestroy"}));
+    EXPECT_TRUE(runtime.isShutDown());
 }
 
 }  // namespace
