@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/resource/Resources.h"
+#include "engine/scene/SceneSystem.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 #include "engine/util/MainThreadQueue.h"
@@ -41,14 +43,19 @@ Runtime::Runtime(RuntimeOptions options)
             static_cast<CoroutineScheduler*>(scheduler)->StopAll(static_cast<std::uint64_t>(owner));
         },
         &coroutines_);
+    scenes_ = std::make_unique<SceneSystem>(*world_, options_.sceneLoadFrames);
     start_ = std::chrono::steady_clock::now();
+    // Assets loaded for an earlier runtime may hold on to its state.
+    Resources::ClearCache();
     g_current = this;
     World::SetCurrent(world_.get());
 }
 
 Runtime::~Runtime() {
     Shutdown();
+    scenes_.reset();
     world_.reset();
+    Resources::ClearCache();
     World::SetCurrent(nullptr);
     g_current = nullptr;
 }
@@ -69,6 +76,7 @@ void Runtime::Step(double realDeltaSeconds) {
 
     RunHooks(FramePhase::BeginFrame);
     MainThreadQueue::Instance().Drain();
+    scenes_->RunDue();
 
     AdvanceTime(realDeltaSeconds);
     coroutines_.BeginFrame(ClockNow());

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class SceneSystem;
 class World;
 
 // Points of the frame where subsystems plug in their work, in frame order.
@@ -73,6 +74,7 @@ class Runtime {
     void AdvanceRealtime(double seconds);
     const RuntimeOptions& options() const noexcept { return options_; }
     World& world() noexcept { return *world_; }
+    SceneSystem& scenes() noexcept { return *scenes_; }
     // Return the scheduler MonoBehaviour::StartCoroutine hands coroutines to.
     CoroutineScheduler& coroutines() noexcept { return coroutines_; }
 
@@ -91,6 +93,7 @@ class Runtime {
     // Declared before the world: objects stop their coroutines while the world is torn down.
     CoroutineScheduler coroutines_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<SceneSystem> scenes_;
     std::vector<std::vector<Hook>> hooks_;
     std::vector<GuiEvent> guiEvents_;
     std::vector<GuiEvent> guiBatch_;
