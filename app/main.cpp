@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/platform/AppShell.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ int main(int argc, char** argv) {
         engine::Application::InitializePersistentDataPath();
     }
     engine::Application::SetRandomSeed(options.seed);
-    if (options.scene) return UsageError("no scene named '" + *options.scene + "'");
+    if (options.scene && !engine::SceneManager::IsSceneRegistered(*options.scene)) {
+        return UsageError("no scene named '" + *options.scene + "'");
+    }
 
     // Headless runs keep a manual real clock, so they are the same on every machine.
     engine::RuntimeOptions runtimeOptions;

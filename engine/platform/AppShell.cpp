@@ -13,6 +13,7 @@
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/util/Debug.h"
 
 namespace engine {
@@ -57,7 +58,13 @@ int AppShell::Run() {
     return status;
 }
 
+void AppShell::LoadStartScene() {
+    // The command line checked the name; the load completes during the first frames.
+    if (options_.scene) SceneManager::LoadSceneAsync(*options_.scene, LoadSceneMode::Single);
+}
+
 int AppShell::RunHeadless() {
+    LoadStartScene();
     while (!ShouldStop()) {
         if (engine_.step) engine_.step(HeadlessFrameDelta());
         ++frames_;
@@ -80,6 +87,7 @@ int AppShell::RunWindowed() {
                                    if (engine_.pause) engine_.pause(paused);
                                }});
     pump.Open();
+    LoadStartScene();
 
     FramePacer pacer;
     auto last = FramePacer::Clock::now();

@@ -11,10 +11,10 @@ namespace engine {
 class Runtime;
 
 // The outer loop of the game: opens the window (or runs headless), pumps events into Input
-// (which takes them in at the start of the next frame, see InputDriver), steps the engine's
-// frames at the target frame rate, and ends cleanly on a window close,
-// SIGINT, SIGTERM, Application::Quit or the frame limit: OnApplicationQuit first, then every
-// object destroyed, then the window closed.
+// (which takes them in at the start of the next frame, see InputDriver), starts loading the
+// start scene, steps the engine's frames at the target frame rate, and ends cleanly on a
+// window close, SIGINT, SIGTERM, Application::Quit or the frame limit: OnApplicationQuit
+// first, then every object destroyed, then the window closed.
 class AppShell {
   public:
     // What the shell drives; the engine's runtime in the game, recorders in tests.
@@ -55,6 +55,7 @@ class AppShell {
 
   private:
     bool ShouldStop() const;
+    void LoadStartScene();
     int RunHeadless();
     int RunWindowed();
     void Finish();

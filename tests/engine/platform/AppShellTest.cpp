@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDriver.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/util/Debug.h"
 
 namespace engine {
@@ -130,6 +131,33 @@ TEST_F(AppShellTest, RealRuntimeGetsInputNextFrameAndQuitBeforeDestroy) {
     EXPECT_EQ(log, (std::vector<std::string>{"update", "update space down", "update",
                                              "OnApplicationQuit", "OnDestroy"}));
     EXPECT_TRUE(runtime.isShutDown());
+}
+
+TEST_F(AppShellTest, LoadsTheStartScene) {
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.manualClock = true;
+    Runtime runtime(runtimeOptions);
+    int builds = 0;
+    SceneManager::RegisterScene("ShellStartScene", [&](Scene) {
+        ++builds;
+        GameObject::Create("start object");
+    });
+    LaunchOptions options = Headless(3);
+    options.scene = "ShellStartScene";
+    AppShell::Engine engine = AppShell::EngineFor(runtime);
+    bool loaded = false;
+    auto shutdown = engine.shutdown;
+    engine.shutdown = [&] {
+        // Seen before everything is destroyed.
+        loaded = SceneManager::GetSceneByName("ShellStartScene").isLoaded() &&
+                 GameObject::Find("start object") != nullptr;
+        shutdown();
+    };
+    AppShell shell(options, engine);
+    EXPECT_EQ(shell.Run(), 0);
+    SceneManager::UnregisterScene("ShellStartScene");
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(loaded);
 }
 
 }  // namespace
