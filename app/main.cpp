@@ -7,6 +7,7 @@
 #include "engine/input/InputDriver.h"
 #include "engine/platform/AppShell.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/util/Random.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ int main(int argc, char** argv) {
         // A missing save folder is logged; the game still starts and its saves report failure.
         engine::Application::InitializePersistentDataPath();
     }
-    engine::Application::SetRandomSeed(options.seed);
+    // Every generator made without a seed (the shared ones of the framework and the game) starts
+    // from this one.
+    engine::Random::SetDefaultSeed(options.seed);
     if (options.scene && !engine::SceneManager::IsSceneRegistered(*options.scene)) {
         return UsageError("no scene named '" + *options.scene + "'");
     }
