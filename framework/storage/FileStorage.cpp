@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/app/Application.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
 #include "engine/util/Debug.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr const char* kBackupSuffix = "-backup";
 constexpr const char* kTempSuffix = "-temp";
-
-std::string& DirectoryOverride() {
-    static std::string directory;
-    return directory;
-}
 
 [[noreturn]] void ThrowFileError(const char* what, const fs::path& path,
                                  const std::error_code& ec) {
@@ -101,15 +97,7 @@ const char* FileVariantName(FileVariant variant) {
 }
 
 std::string FileStorage::StorageDirectory() {
-    const std::string& directory = DirectoryOverride();
-    if (directory.empty()) {
-        throw engine::InvalidOperationException("FileStorage: no storage directory is set");
-    }
-    return directory;
-}
-
-void FileStorage::SetStorageDirectory(std::string directory) {
-    DirectoryOverride() = std::move(directory);
+    return engine::Application::persistentDataPath();
 }
 
 std::string FileStorage::VariantPath(const std::string& name, FileVariant variant) {

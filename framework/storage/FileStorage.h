@@ -28,10 +28,8 @@ class FileStorage {
     static constexpr int kMissing = 1;
     static constexpr int kFailed = 2;
 
-    // Return the directory the logical names are relative to.
+    // Return the directory the logical names are relative to: the persistent data path.
     static std::string StorageDirectory();
-    // Use another storage directory (an empty text restores the default).
-    static void SetStorageDirectory(std::string directory);
 
     // Return the path of a variant relative to the storage directory: the name itself, or
     // dir/stem + suffix + ext. NotSupportedException for an unknown variant.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/Application.h"
 #include "framework/storage/FileStorage.h"
 
 namespace orvo::testing {
@@ -21,10 +22,10 @@ class StorageFixture : public ::testing::Test {
             (std::filesystem::temp_directory_path() / "blocktime-store-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         directory_ = pattern;
-        FileStorage::SetStorageDirectory(directory_.string());
+        ASSERT_TRUE(engine::Application::SetPersistentDataPath(directory_.string()));
     }
     void TearDown() override {
-        FileStorage::SetStorageDirectory({});
+        engine::Application::Reset();
         std::error_code ec;
         std::filesystem::remove_all(directory_, ec);
     }
