@@ -44,6 +44,11 @@ float Eased(float a, float b, float t, float (*curve)(float)) {
 
 }  // namespace
 
+engine::Random& Utils::SharedRandom() {
+    static engine::Random random;
+    return random;
+}
+
 std::string Utils::FormatNumber(std::int32_t value) {
     if (value < 10'000'000) return Grouped(value);
     return Grouped(value / 1'000'000) + std::string(kMillionSuffix);

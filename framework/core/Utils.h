@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/util/Random.h"
+#include "engine/util/Version.h"
 
 namespace orvo {
 
@@ -22,6 +25,9 @@ class Utils {
     // Suffix of FormatNumber for numbers counted in millions.
     static constexpr std::string_view kMillionSuffix = "M";
 
+    // Return the one generator behind every random choice of the framework and the game, created
+    // on first use (from the clock, or from the default seed when one is set).
+    static engine::Random& SharedRandom();
     // Return the number with digit groups ("9,999,999"); from 10,000,000 on, the whole millions
     // and the suffix ("12M").
     static std::string FormatNumber(std::int32_t value);
@@ -46,6 +52,10 @@ class Utils {
     static constexpr engine::Vector3 AddVectors2DWithZ(engine::Vector2 a, engine::Vector2 b,
                                                        float z) {
         return {a.x + b.x, a.y + b.y, z};
+    }
+    // Parse "major.minor[.build[.revision]]"; malformed text raises the version parse error.
+    static engine::Version ParseVersion(std::string_view text) {
+        return engine::Version::Parse(text);
     }
     // Blend value into state (10 % new, 90 % old), store it, and return the midpoint of the new and
     // the old state.
@@ -76,6 +86,19 @@ constexpr T Clamp(const T& value, const T& min, const T& max) {
     if (value < min) return min;
     if (max < value) return max;
     return value;
+}
+
+// Shuffle a list in place with the shared generator: each element from the end is swapped with a
+// random one at or before it. Lists of fewer than two elements draw no number.
+template <typename List>
+void Shuffle(List& list) {
+    auto n = static_cast<std::int32_t>(list.size());
+    while (n >= 2) {
+        const std::int32_t d = Utils::SharedRandom().Next(n);
+        --n;
+        using std::swap;
+        swap(list[static_cast<std::size_t>(d)], list[static_cast<std::size_t>(n)]);
+    }
 }
 
 // Return a when t clamped to 0..1 is below 0.5, else b: a step between values that cannot blend.

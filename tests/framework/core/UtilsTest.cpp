@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <vector>
+
+#include "engine/util/Exceptions.h"
+#include "framework/core/UnixTime.h"
 
 namespace orvo {
 namespace {
@@ -113,6 +119,58 @@ TEST(UtilsTest, ClampAndPickOneOfTwo) {
     EXPECT_EQ(PickOneOfTwo(1, 2, 0.5f), 2);
     EXPECT_EQ(PickOneOfTwo(1, 2, -3.0f), 1);
     EXPECT_EQ(PickOneOfTwo(1, 2, 7.0f), 2);
+}
+
+TEST(UtilsTest, ShuffleOfShortListsDrawsNothing) {
+    engine::Random before = Utils::SharedRandom();
+    std::vector<int> empty;
+    std::vector<int> one{7};
+    Shuffle(empty);
+    Shuffle(one);
+    EXPECT_EQ(one, std::vector<int>{7});
+    EXPECT_EQ(Utils::SharedRandom().Next(), before.Next());
+}
+
+TEST(UtilsTest, ShuffleGivesEveryOrderAboutEquallyOften) {
+    std::map<std::vector<int>, int> seen;
+    for (int i = 0; i < 6000; ++i) {
+        std::vector<int> list{1, 2, 3};
+        Shuffle(list);
+        ++seen[list];
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    for (const auto& [order, count] : seen) {
+        EXPECT_GT(count, 800);
+        EXPECT_LT(count, 1200);
+    }
+}
+
+TEST(UtilsTest, ParseVersionPassesTheVersionParseThrough) {
+    EXPECT_EQ(Utils::ParseVersion("1.2.3").ToString(), "1.2.3");
+    EXPECT_ANY_THROW(Utils::ParseVersion("1"));
+    EXPECT_ANY_THROW(Utils::ParseVersion("1.x"));
+}
+
+TEST(UnixTimeTest, CountsWholeSecondsFromTheEpochInUtc) {
+    using engine::DateTime;
+    using engine::DateTimeKind;
+    struct Case {
+        DateTime time;
+        std::uint64_t seconds;
+    };
+    const Case cases[] = {
+        {DateTime(1970, 1, 1, 0, 0, 1, DateTimeKind::Utc), 1},
+        {DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind::Utc), 0},
+        {DateTime(1969, 12, 31, 23, 59, 59, DateTimeKind::Utc), 0},
+        {DateTime(1, 1, 1, 0, 0, 0, DateTimeKind::Utc), 0},
+        {DateTime(2001, 9, 9, 1, 46, 40, 999, DateTimeKind::Utc), 1000000000},
+        {DateTime::SpecifyKind(DateTime::MaxValue, DateTimeKind::Utc), 253402300799},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnixTime::ToSeconds(c.time), c.seconds) << c.time.Ticks();
+    }
+    const DateTime local(2020, 6, 1, 12, 0, 0, DateTimeKind::Local);
+    EXPECT_EQ(UnixTime::ToSeconds(local), UnixTime::ToSeconds(local.ToUniversalTime()));
 }
 
 }  // namespace
