@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -12,46 +11,10 @@
 #include "framework/storage/JsonObject.h"
 #include "framework/storage/JsonSerializer.h"
 #include "framework/storage/JsonValue.h"
+#include "framework/storage/NodeDump.h"
 
 namespace orvo {
 namespace {
-
-// A tree as one line with every value's type code: {a:Int32 1,b:[Boolean True]}.
-std::string Dump(const JsonNode* node) {
-    if (!node) return "null";
-    if (const JsonObject* object = node->AsObject()) {
-        std::string text = "{";
-        for (const auto& [key, child] : *object) {
-            if (text.size() > 1) text += ",";
-            text += key + ":" + Dump(child.get());
-        }
-        return text + "}";
-    }
-    if (const JsonArray* array = node->AsArray()) {
-        std::string text = "[";
-        for (const JsonNodePtr& child : *array) {
-            if (text.size() > 1) text += ",";
-            text += Dump(child.get());
-        }
-        return text + "]";
-    }
-    const auto& value = static_cast<const JsonValue&>(*node);
-    std::string text = std::string(ValueTypeCodeName(value.TypeCode())) + " ";
-    if (value.TypeCode() != ValueTypeCode::String) return text + *value.ToString();
-    const NullableString content = value.ToString();
-    if (!content) return text + "null";
-    text += "'";
-    for (char c : *content) {
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-            text += hex;
-        } else {
-            text += c;
-        }
-    }
-    return text + "'";
-}
 
 constexpr const char* kFormatError = "FormatException";
 constexpr const char* kDuplicateKey = "ArgumentException";
