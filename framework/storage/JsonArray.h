@@ -31,6 +31,8 @@ class JsonArray final : public JsonNode {
     JsonArray& ToArray() override { return *this; }
     JsonArray* AsArray() override { return this; }
 
+    // Make room for count children in all, ahead of adding them.
+    void Reserve(std::size_t count) { elements_.reserve(count); }
     // Return the elements, for walking them in order.
     const Elements& Items() const { return elements_; }
     Elements::const_iterator begin() const { return elements_.begin(); }
@@ -40,8 +42,6 @@ class JsonArray final : public JsonNode {
     std::string Describe() const override;
 
   private:
-    friend class JsonBinarySerializer;
-    void Reserve(std::size_t count) { elements_.reserve(count); }
 
     Elements elements_;
 };

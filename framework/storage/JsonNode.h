@@ -57,6 +57,10 @@ class JsonNode {
   public:
     virtual ~JsonNode() = default;
 
+    // Read one JSON text into a tree with default reader settings (JsonSerializer); null when
+    // the text holds no value. Malformed text raises engine::FormatException.
+    static JsonNodePtr Parse(std::string_view text);
+
     // Return the node's scalar as text (null for a null string); InvalidCastException on
     // containers and empty values.
     virtual NullableString ToString() const;

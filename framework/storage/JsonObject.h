@@ -64,6 +64,8 @@ class JsonObject final : public JsonNode {
     double GetDouble(std::string_view key, double def) const override;
     NullableString GetString(std::string_view key, const NullableString& def) const override;
 
+    // Make room for count children in all, ahead of adding them.
+    void Reserve(std::size_t count) { entries_.reserve(count); }
     // Return the entries in insertion order, for walking them.
     const Entries& Items() const { return entries_; }
     Entries::const_iterator begin() const { return entries_.begin(); }
@@ -99,7 +101,6 @@ class JsonObject final : public JsonNode {
     std::string Describe() const override;
 
   private:
-    friend class JsonBinarySerializer;
 
     // Up to this many entries a linear scan beats hashing; above it the slot index is kept.
     static constexpr std::size_t kLinearLimit = 8;
@@ -113,7 +114,6 @@ class JsonObject final : public JsonNode {
     void Append(std::string_view key, JsonNodePtr node);
     void Rehash(std::size_t slotCount);
     void InsertSlot(std::size_t entryIndex);
-    void Reserve(std::size_t count) { entries_.reserve(count); }
 
     Entries entries_;
     // Open-addressing index into entries_ (entry index + 1; 0 is a free slot), power-of-two

@@ -2,6 +2,8 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "framework/storage/JsonNode.h"
 
@@ -29,6 +31,11 @@ class NodeSerializer {
     virtual JsonNodePtr Deserialize(std::istream& stream) = 0;
 
   protected:
+    // Return every byte left in the stream.
+    static std::string ReadAll(std::istream& stream);
+    // Write the bytes and flush; engine::IOException when the stream fails.
+    static void WriteAll(std::ostream& stream, std::string_view bytes);
+
     NodeSerializer() = default;
     NodeSerializer(const NodeSerializer&) = default;
     NodeSerializer& operator=(const NodeSerializer&) = default;
