@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "engine/app/Application.h"
@@ -14,6 +15,8 @@
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 #include "framework/storage/BinaryStorable.h"
+#include "framework/storage/JsonBinarySerializer.h"
+#include "framework/storage/NodeSerializer.h"
 #include "framework/storage/XmlDocumentStorable.h"
 #include "framework/storage/XmlStorable.h"
 #include "framework/storage/XmlStreams.h"
@@ -240,6 +243,27 @@ void FileStorage::SaveXmlDocument(const std::string& name, XmlDocumentStorable* 
     });
 }
 
+namespace {
+
+// The binary node format, made for the one call that has no serializer of its own.
+NodeSerializer& OrDefault(NodeSerializer* serializer,
+                          std::optional<JsonBinarySerializer>& fallback) {
+    return serializer != nullptr ? *serializer : fallback.emplace();
+}
+
+}  // namespace
+
+void FileStorage::SaveNode(const std::string& name, const JsonNode* node,
+                           NodeSerializer* serializer) {
+    if (node == nullptr) {
+        Delete(name);
+        return;
+    }
+    std::optional<JsonBinarySerializer> fallback;
+    NodeSerializer& used = OrDefault(serializer, fallback);
+    SaveWith(name, [&](CommitStream& stream) { used.Serialize(stream, node); });
+}
+
 int FileStorage::LoadVariant(const std::string& name, FileVariant variant, const Reader& reader,
                              const ErrorCallback& onError) {
     engine::Debug::Log("FileStorage: loading '" + name + "' (" + FileVariantName(variant) + ")");
@@ -316,6 +340,32 @@ bool FileStorage::LoadXmlDocument(const std::string& name, XmlDocumentStorable& 
             object.Read(document.get());
         },
         onMainError, onBackupError);
+}
+
+bool FileStorage::LoadNodeInto(const std::string& name, const JsonNodePtr& container,
+                               NodeSerializer* serializer, const ErrorCallback& onMainError,
+                               const ErrorCallback& onBackupError) {
+    if (!container) return true;
+    std::optional<JsonBinarySerializer> fallback;
+    NodeSerializer& used = OrDefault(serializer, fallback);
+    return Load(
+        name,
+        [&](CommitStream& stream) {
+            const JsonNodePtr node = used.Deserialize(stream);
+            if (node) container->AddRange(node);
+        },
+        onMainError, onBackupError);
+}
+
+JsonNodePtr FileStorage::LoadNode(const std::string& name, NodeSerializer* serializer) {
+    std::optional<JsonBinarySerializer> fallback;
+    NodeSerializer& used = OrDefault(serializer, fallback);
+    JsonNodePtr result;
+    // Nothing is stored before a copy reads completely; a failed attempt leaves no node behind.
+    const auto forget = [&](const std::exception&) { result.reset(); };
+    Load(
+        name, [&](CommitStream& stream) { result = used.Deserialize(stream); }, forget, forget);
+    return result;
 }
 
 }  // namespace orvo

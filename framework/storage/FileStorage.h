@@ -7,10 +7,12 @@
 
 #include "framework/storage/CommitStream.h"
 #include "framework/storage/FileVariant.h"
+#include "framework/storage/JsonNode.h"
 
 namespace orvo {
 
 class BinaryStorable;
+class NodeSerializer;
 class XmlStorable;
 class XmlDocumentStorable;
 
@@ -76,6 +78,10 @@ class FileStorage {
     static void SaveXml(const std::string& name, XmlStorable* object);
     // Save an object as an XML document; null deletes main and backup.
     static void SaveXmlDocument(const std::string& name, XmlDocumentStorable* object);
+    // Save a tree with the serializer (null: the binary node format); a null node deletes main
+    // and backup.
+    static void SaveNode(const std::string& name, const JsonNode* node,
+                         NodeSerializer* serializer = nullptr);
 
     // Read main and, unless it was read, the backup. Return false when a copy that exists failed
     // and no copy was read; true when one was read or both are missing.
@@ -98,6 +104,14 @@ class FileStorage {
     static bool LoadXmlDocument(const std::string& name, XmlDocumentStorable& object,
                                 const ErrorCallback& onMainError = {},
                                 const ErrorCallback& onBackupError = {});
+    // Merge the stored tree into container with AddRange (a stored non-object fails the attempt);
+    // nothing happens for a null container. Return the result of Load.
+    static bool LoadNodeInto(const std::string& name, const JsonNodePtr& container,
+                             NodeSerializer* serializer = nullptr,
+                             const ErrorCallback& onMainError = {},
+                             const ErrorCallback& onBackupError = {});
+    // Return the stored tree, or null when nothing could be read.
+    static JsonNodePtr LoadNode(const std::string& name, NodeSerializer* serializer = nullptr);
 };
 
 }  // namespace orvo

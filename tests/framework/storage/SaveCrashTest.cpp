@@ -10,10 +10,13 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "engine/util/Debug.h"
 #include "framework/storage/FileStorage.h"
+#include "framework/storage/JsonBinarySerializer.h"
+#include "framework/storage/JsonObject.h"
 #include "framework/storage/StorageFixture.h"
 
 namespace orvo {
@@ -21,31 +24,43 @@ namespace {
 
 constexpr const char* kName = "crash.dat";
 
-// The content of generation g: its number and filler that depends on it, so a torn or mixed
-// file never passes for a complete one.
-std::string Content(int generation) {
-    std::string text = "gen:" + std::to_string(generation) + "\n";
-    std::mt19937 filler(static_cast<unsigned>(generation));
-    for (int i = 0; i < 4000; ++i)
-        text += std::to_string(filler() % 1000) + ",";
-    return text + "end\n";
+// The tree of generation g: its number and a few hundred values that depend on it, shaped like
+// save data, so a torn or mixed file never passes for a complete one.
+JsonObjectPtr Tree(int generation) {
+    auto tree = std::make_shared<JsonObject>();
+    JsonObject::SetInt(tree.get(), "gen", generation);
+    std::mt19937 values(static_cast<unsigned>(generation));
+    for (int slot = 0; slot < 4; ++slot) {
+        const std::string prefix = "slot." + std::to_string(slot) + ".";
+        JsonObject::SetString(tree.get(), prefix + "name", "player " + std::to_string(values()));
+        for (int level = 1; level <= 30; ++level) {
+            const std::string key = prefix + "level." + std::to_string(level) + ".";
+            JsonObject::SetBool(tree.get(), key + "done", values() % 2 == 0);
+            JsonObject::SetInt(tree.get(), key + "stars", static_cast<std::int32_t>(values() % 4));
+            JsonObject::SetFloat(tree.get(), key + "best",
+                                 static_cast<float>(values() % 10000) / 7);
+        }
+    }
+    return tree;
+}
+
+std::string Bytes(const JsonNode* tree) {
+    std::ostringstream out;
+    JsonBinarySerializer().Serialize(out, tree);
+    return out.str();
 }
 
 void Save(int generation) {
-    FileStorage::SaveWith(kName, [&](CommitStream& stream) { stream << Content(generation); });
+    FileStorage::SaveNode(kName, Tree(generation).get());
 }
 
 // The generation that loads, or nullopt when nothing complete loads.
 std::optional<int> LoadGeneration() {
-    std::optional<int> generation;
-    const bool ok = FileStorage::Load(kName, [&](CommitStream& stream) {
-        const std::string text(std::istreambuf_iterator<char>(stream), {});
-        if (text.rfind("gen:", 0) != 0) throw std::runtime_error("no header");
-        const int g = std::stoi(text.substr(4));
-        if (text != Content(g)) throw std::runtime_error("torn content");
-        generation = g;
-    });
-    return ok ? generation : std::nullopt;
+    const JsonNodePtr loaded = FileStorage::LoadNode(kName);
+    if (!loaded || loaded->AsObject() == nullptr) return std::nullopt;
+    const int generation = JsonObject::GetInt(loaded->AsObject(), "gen", -1);
+    if (generation < 0 || Bytes(loaded.get()) != Bytes(Tree(generation).get())) return std::nullopt;
+    return generation;
 }
 
 // Child: save generations from first on, telling the parent of each completed one.
