@@ -4,9 +4,10 @@
 
 namespace orvo {
 
-SettingsStore& CachedDateTimeProperty::Check(SettingsStore* store) {
+SettingsStore& CachedDateTimeProperty::Check(SettingsStore* store) const {
     if (store == nullptr) {
-        throw engine::NullReferenceException("CachedDateTimeProperty: the store is null");
+        throw engine::NullReferenceException("CachedDateTimeProperty '" + key_ +
+                                             "': the store is null");
     }
     return *store;
 }

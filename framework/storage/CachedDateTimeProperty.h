@@ -21,12 +21,12 @@ class CachedDateTimeProperty {
     // Return the value as local time when kind is Local, else as UTC. Stored ticks outside the
     // range of date-times give the default, so stored data never makes a read raise.
     engine::DateTime Value(SettingsStore* store, engine::DateTimeKind kind) {
-        return ValueIn([store]() -> SettingsStore& { return Check(store); }, kind);
+        return ValueIn([this, store]() -> SettingsStore& { return Check(store); }, kind);
     }
     // Write value's UTC instant when it differs from the stored one; return whether it did.
     // Local and unspecified values count as local time.
     bool SetValue(SettingsStore* store, engine::DateTime value) {
-        return SetValueIn([store]() -> SettingsStore& { return Check(store); }, value);
+        return SetValueIn([this, store]() -> SettingsStore& { return Check(store); }, value);
     }
 
     // Value with the store found by a call, made only when the tree must be read.
@@ -55,7 +55,7 @@ class CachedDateTimeProperty {
     engine::DateTime DefaultValue() const { return defaultValue_; }
 
   private:
-    static SettingsStore& Check(SettingsStore* store);
+    SettingsStore& Check(SettingsStore* store) const;
     engine::DateTime Read(JsonObject* root) const;
     static engine::DateTime InKind(engine::DateTime utc, engine::DateTimeKind kind);
 

@@ -56,11 +56,12 @@ class CachedProperty {
     // Return the cached value, or read it from the store's tree (the default when there is no
     // usable value there) and cache it. A null string is never cached.
     T Value(SettingsStore* store) {
-        return ValueIn([store]() -> SettingsStore& { return Check(store); });
+        return ValueIn([this, store]() -> SettingsStore& { return Check(store); });
     }
     // Write value when it differs from Value(store); return whether it did.
     bool SetValue(SettingsStore* store, T value) {
-        return SetValueIn([store]() -> SettingsStore& { return Check(store); }, std::move(value));
+        return SetValueIn([this, store]() -> SettingsStore& { return Check(store); },
+                          std::move(value));
     }
 
     // Value with the store found by a call, made only when the tree must be read.
@@ -100,9 +101,10 @@ class CachedProperty {
             return *cache_;
         }
     }
-    static SettingsStore& Check(SettingsStore* store) {
+    SettingsStore& Check(SettingsStore* store) const {
         if (store == nullptr) {
-            throw engine::NullReferenceException("CachedProperty: the store is null");
+            throw engine::NullReferenceException("CachedProperty '" + key_ +
+                                                 "': the store is null");
         }
         return *store;
     }
