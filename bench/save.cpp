@@ -1,0 +1,161 @@
+// A full save of a realistic save tree (serialize, temp write, fsync, two renames, directory
+// fsync) against a bare baseline that writes the same bytes with one write and one fsync.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "framework/storage/FileStorage.h"
+#include "framework/storage/JsonArray.h"
+#include "framework/storage/JsonBinarySerializer.h"
+#include "framework/storage/JsonObject.h"
+
+namespace {
+
+using orvo::JsonObject;
+
+int CountValues(const orvo::JsonNode& node) {
+    if (auto* object = const_cast<orvo::JsonNode&>(node).AsObject()) {
+        int n = 0;
+        for (const auto& [key, child] : *object)
+            n += child ? CountValues(*child) : 0;
+        return n;
+    }
+    if (auto* array = const_cast<orvo::JsonNode&>(node).AsArray()) {
+        int n = 0;
+        for (const auto& child : *array)
+            n += child ? CountValues(*child) : 0;
+        return n;
+    }
+    return 1;
+}
+
+// Save data shaped like the game's: four profile slots with 30 levels each, character unlocks,
+// upgrades and abilities; then achievements, leaderboards, input bindings and options.
+orvo::JsonObjectPtr SaveTree() {
+    auto tree = std::make_shared<JsonObject>();
+    JsonObject* root = tree.get();
+    for (int slot = 0; slot < 4; ++slot) {
+        const std::string s = "slot." + std::to_string(slot) + ".";
+        JsonObject::SetBool(root, s + "empty", false);
+        JsonObject::SetInt(root, s + "character", slot + 3);
+        JsonObject::SetInt(root, s + "lastLevel", 17);
+        JsonObject::SetInt(root, s + "highestLevel", 18);
+        JsonObject::SetInt(root, s + "coins", 12345 + slot);
+        JsonObject::SetInt(root, s + "coinsCollected", 98765);
+        JsonObject::SetBool(root, s + "firstStart", false);
+        JsonObject::SetBool(root, s + "firstWinBonus", false);
+        JsonObject::SetInt(root, s + "jumpCount", 2);
+        JsonObject::SetString(root, s + "name", "Player " + std::to_string(slot + 1));
+        for (int level = 1; level <= 30; ++level) {
+            const std::string l = s + "level." + std::to_string(level) + ".";
+            JsonObject::SetBool(root, l + "completed", level < 18);
+            JsonObject::SetInt(root, l + "collectible", level % 3);
+            JsonObject::SetFloat(root, l + "bestTime", 31.25f + static_cast<float>(level));
+            JsonObject::SetInt(root, l + "deaths", level * 7);
+            JsonObject::SetInt(root, l + "stars", level % 4);
+        }
+        for (int c = 0; c < 18; ++c) {
+            JsonObject::SetBool(root, s + "unlocked." + std::to_string(c), c < 9);
+        }
+        for (const char* ability : {"a", "b", "c", "d"}) {
+            JsonObject::SetBool(root, s + "ability." + ability, true);
+        }
+        for (int u = 0; u < 36; ++u) {
+            JsonObject::SetInt(root, s + "upgrade." + std::to_string(u), u % 5);
+        }
+    }
+    for (int a = 0; a < 40; ++a) {
+        JsonObject::SetInt(root, "achievement.ach_" + std::to_string(a), a * 13);
+    }
+    for (int b = 0; b < 5; ++b) {
+        JsonObject::SetLong(root, "leaderboard.board_" + std::to_string(b), 1234567890123LL + b);
+    }
+    for (int player = 0; player < 4; ++player) {
+        const std::string p = "bindings." + std::to_string(player) + ".";
+        for (int action = 0; action < 7; ++action) {
+            JsonObject::SetInt(root, p + "pad." + std::to_string(action), action);
+        }
+        for (int action = 0; action < 11; ++action) {
+            JsonObject::SetInt(root, p + "key." + std::to_string(action), 97 + action);
+        }
+    }
+    JsonObject::SetBool(root, "musicEnabled", true);
+    JsonObject::SetBool(root, "soundEnabled", false);
+    JsonObject::SetFloat(root, "options.musicVolume", 0.8f);
+    JsonObject::SetFloat(root, "options.effectsVolume", 0.65f);
+    JsonObject::SetString(root, "options.language", std::string("en"));
+    JsonObject::SetInt(root, "currentSlot", 2);
+    JsonObject::SetLong(root, "lastPlayed", 638400000000000000LL);
+    JsonObject::SetLong(root, "firstPlayed", 638000000000000000LL);
+    return tree;
+}
+
+struct Directory {
+    Directory() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "blocktime-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path = pattern;
+        engine::Application::SetPersistentDataPath(path.string());
+    }
+    ~Directory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+void FullSave(benchmark::State& state) {
+    Directory directory;
+    const auto tree = SaveTree();
+    for (auto _ : state) {
+        orvo::FileStorage::SaveNode("settings.dat", tree.get());
+    }
+    std::ostringstream out;
+    orvo::JsonBinarySerializer().Serialize(out, tree.get());
+    state.counters["values"] = CountValues(*tree);
+    state.counters["bytes"] = static_cast<double>(out.str().size());
+}
+BENCHMARK(FullSave)->Unit(benchmark::kMicrosecond);
+
+// The same bytes, already serialized, with one write and one fsync: the least a durable save
+// can cost on this disk.
+void BareWriteAndSync(benchmark::State& state) {
+    Directory directory;
+    std::ostringstream out;
+    orvo::JsonBinarySerializer().Serialize(out, SaveTree().get());
+    const std::string bytes = out.str();
+    const std::string path = (directory.path / "bare.dat").string();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 ||
+            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0) {
+            state.SkipWithError("write failed");
+        }
+        ::close(fd);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BareWriteAndSync)->Unit(benchmark::kMicrosecond);
+
+// The serialization alone, to show what of the full save is not the disk.
+void SerializeOnly(benchmark::State& state) {
+    const auto tree = SaveTree();
+    for (auto _ : state) {
+        std::ostringstream out;
+        orvo::JsonBinarySerializer().Serialize(out, tree.get());
+        benchmark::DoNotOptimize(out.str().size());
+    }
+}
+BENCHMARK(SerializeOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace orvo {
+
+// The file stream every read and write of the file storage goes through. A write stream is open
+// on the temp file of a logical name; closing it commits the temp file (main -> backup,
+// temp -> main) only when the storage has marked the content complete, and at most once.
+// Read and write errors raise engine::IOException from the stream operations.
+class CommitStream : public std::iostream {
+  public:
+    // Open the temp file of a logical name at fullPath for writing: created or truncated, locked
+    // against a second writer. IOException when it cannot be opened.
+    static std::unique_ptr<CommitStream> OpenWrite(const std::string& name,
+                                                   const std::string& fullPath);
+    // Open an existing file for reading. IOException when it cannot be opened.
+    static std::unique_ptr<CommitStream> OpenRead(const std::string& fullPath);
+
+    CommitStream(const CommitStream&) = delete;
+    CommitStream& operator=(const CommitStream&) = delete;
+    // Close without committing unless the commit flag is set; errors are swallowed here, so call
+    // Close to learn of them.
+    ~CommitStream() override;
+
+    // Mark the content as completely written; the next Close commits. Ignored on read streams.
+    void SetCommit();
+    // Return whether the next Close commits.
+    bool IsCommitPending() const { return commit_; }
+    // Close the file (flushed and synced to disk for write streams); then, when the commit flag is
+    // set, clear it and commit the temp file. Safe to call again. A write that did not fully reach
+    // the disk raises IOException and nothing is committed.
+    void Close();
+    // Return whether the file is still open.
+    bool IsOpen() const;
+    // Return the logical name of a write stream (empty for read streams).
+    const std::string& Name() const { return name_; }
+    // Return the full path of the open file.
+    const std::string& Path() const;
+
+  private:
+    class Buffer;
+    CommitStream(std::unique_ptr<Buffer> buffer, std::string name);
+
+    std::unique_ptr<Buffer> buffer_;
+    std::string name_;
+    bool commit_ = false;
+};
+
+}  // namespace orvo

@@ -1,0 +1,536 @@
+#include "framework/storage/JsonTextReader.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+#include "engine/util/Exceptions.h"
+#include "engine/util/Utf8.h"
+#include "framework/storage/JsonArray.h"
+#include "framework/storage/JsonObject.h"
+#include "framework/storage/JsonValue.h"
+#include "framework/storage/NodeSerializer.h"
+
+namespace orvo {
+namespace {
+
+// An unquoted word ends at one of these nine characters: the four that follow values and keys
+// and the white space the tokenizer skips (NUL included).
+constexpr std::array<bool, 256> MakeDelimiters() {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {',', ']', '}', ':', ' ', '\t', '\n', '\r', '\0'}) {
+        table[c] = true;
+    }
+    return table;
+}
+constexpr std::array<bool, 256> kDelimiter = MakeDelimiters();
+
+bool IsDelimiter(char c) {
+    return kDelimiter[static_cast<unsigned char>(c)];
+}
+
+// The white space numbers may be surrounded with.
+bool IsNumberWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view TrimNumberWhite(std::string_view text) {
+    while (!text.empty() && IsNumberWhite(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsNumberWhite(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view lowerWord) {
+    if (text.size() != lowerWord.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lowerWord[i]) return false;
+    }
+    return true;
+}
+
+bool HasNonAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (char c : text) {
+        any |= static_cast<unsigned char>(c);
+    }
+    return (any & 0x80) != 0;
+}
+
+// Collects text with escapes, pairing the UTF-16 surrogates of \u escapes into one character;
+// a surrogate without its partner becomes U+FFFD.
+class EscapedText {
+  public:
+    explicit EscapedText(std::string& out) : out_(out) {}
+    ~EscapedText() { Flush(); }
+
+    void Append(const char* begin, const char* end) {
+        if (begin == end) return;
+        Flush();
+        out_.append(begin, end);
+    }
+    void AppendByte(std::uint32_t byte) {
+        Flush();
+        out_.push_back(static_cast<char>(byte));
+    }
+    void AppendUnit(std::uint32_t unit) {
+        if (engine::Utf8::IsLowSurrogate(unit) && pendingHigh_ != 0) {
+            engine::Utf8::Append(out_, engine::Utf8::CombineSurrogates(pendingHigh_, unit));
+            pendingHigh_ = 0;
+            return;
+        }
+        Flush();
+        if (engine::Utf8::IsHighSurrogate(unit)) {
+            pendingHigh_ = unit;
+        } else {
+            engine::Utf8::Append(out_, unit);
+        }
+    }
+    void Flush() {
+        if (pendingHigh_ == 0) return;
+        engine::Utf8::Append(out_, engine::Utf8::kReplacement);
+        pendingHigh_ = 0;
+    }
+
+  private:
+    std::string& out_;
+    char32_t pendingHigh_ = 0;
+};
+
+// The decimal position of a real's leading digit, roughly: tells a double overflow from an
+// underflow when the text is beyond both ends of the range.
+bool ExceedsOne(std::string_view text) {
+    std::size_t i = (text.front() == '-' || text.front() == '+') ? 1 : 0;
+    long long magnitude = 0;
+    bool seenNonZero = false;
+    bool inFraction = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            inFraction = true;
+        } else if (text[i] != '0' || seenNonZero) {
+            if (!seenNonZero && inFraction) --magnitude;
+            seenNonZero = true;
+            if (!inFraction) ++magnitude;
+        } else if (inFraction) {
+            --magnitude;
+        }
+    }
+    long long exponent = 0;
+    if (i < text.size()) {
+        ++i;
+        const bool negative = text[i] == '-';
+        if (text[i] == '-' || text[i] == '+') ++i;
+        for (; i < text.size(); ++i) {
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000'000LL);
+        }
+        if (negative) exponent = -exponent;
+    }
+    return magnitude + exponent > 0;
+}
+
+// Return whether the text is a real in the invariant culture: optional sign, digits with an
+// optional '.', an optional exponent.
+bool IsRealText(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (i == text.size()) return false;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+        }
+    }
+    return i == text.size();
+}
+
+}  // namespace
+
+JsonTextReader::JsonTextReader(std::string_view text)
+    : begin_(text.data()), pos_(text.data()), end_(text.data() + text.size()) {}
+
+void JsonTextReader::Fail(std::string_view what) const {
+    throw engine::FormatException("JSON text: " + std::string(what) + " at byte " +
+                                  std::to_string(pos_ - begin_));
+}
+
+JsonNodePtr JsonTextReader::ReadDocument() {
+    const Token token = NextToken();
+    if (token == Token::End) return nullptr;
+    return ReadValue(token);
+}
+
+JsonTextReader::Token JsonTextReader::NextToken() {
+    while (pos_ < end_) {
+        const char c = *pos_++;
+        switch (c) {
+            case '\0':
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r':
+                continue;
+            case ',':
+                return Token::Comma;
+            case ':':
+                return Token::Colon;
+            case '[':
+                return Token::ArrayStart;
+            case ']':
+                return Token::ArrayEnd;
+            case '{':
+                return Token::ObjectStart;
+            case '}':
+                return Token::ObjectEnd;
+            case '"':
+                return Token::String;
+            case '/': {
+                const char* slash = pos_ - 1;
+                if (pos_ < end_) {
+                    std::uint32_t next = static_cast<unsigned char>(*pos_++);
+                    if (next == '\\') {
+                        const Escape escape = ReadEscape();
+                        next = escape.kind == Escape::End ? 0 : escape.value;
+                    }
+                    if (next == '*') {
+                        SkipBlockComment();
+                        continue;
+                    }
+                    if (next == '/') {
+                        SkipLineComment();
+                        continue;
+                    }
+                }
+                pos_ = slash;
+                return Token::Literal;
+            }
+            default:
+                --pos_;
+                return Token::Literal;
+        }
+    }
+    return Token::End;
+}
+
+JsonTextReader::Escape JsonTextReader::ReadEscape() {
+    if (pos_ == end_) return {Escape::End, 0};
+    const char c = *pos_++;
+    switch (c) {
+        case 'b':
+            return {Escape::Byte, 8};
+        case 'f':
+            return {Escape::Byte, 12};
+        case 'n':
+            return {Escape::Byte, 10};
+        case 'r':
+            return {Escape::Byte, 13};
+        case 't':
+            return {Escape::Byte, 9};
+        case '0':
+            return {Escape::Byte, 0};
+        case 'u':
+            break;
+        default:
+            return {Escape::Byte, static_cast<unsigned char>(c)};
+    }
+    // Four characters as one hexadecimal number, white space around the digits allowed; a
+    // short or malformed one reads as the end of the input.
+    if (end_ - pos_ < 4) {
+        pos_ = end_;
+        return {Escape::End, 0};
+    }
+    const std::string_view digits = TrimNumberWhite(std::string_view(pos_, 4));
+    pos_ += 4;
+    if (digits.empty()) return {Escape::End, 0};
+    std::uint32_t unit = 0;
+    for (char d : digits) {
+        const int value = HexDigit(d);
+        if (value < 0) return {Escape::End, 0};
+        unit = unit * 16 + static_cast<std::uint32_t>(value);
+    }
+    return {Escape::Unit, unit};
+}
+
+void JsonTextReader::SkipBlockComment() {
+    while (pos_ < end_) {
+        std::uint32_t c = static_cast<unsigned char>(*pos_++);
+        if (c == '\\') {
+            const Escape escape = ReadEscape();
+            if (escape.kind == Escape::End) return;
+            c = escape.value;
+        }
+        if (c == '*' && pos_ < end_ && *pos_ == '/') {
+            ++pos_;
+            return;
+        }
+    }
+}
+
+void JsonTextReader::SkipLineComment() {
+    while (pos_ < end_ && (*pos_ == ' ' || *pos_ == '\t')) {
+        ++pos_;
+    }
+    while (pos_ < end_) {
+        const char c = *pos_++;
+        if (c == '\\') {
+            if (ReadEscape().kind == Escape::End) return;
+        } else if (c == '\r' || c == '\n') {
+            return;
+        }
+    }
+}
+
+std::string_view JsonTextReader::Repaired(std::string_view text) {
+    if (!HasNonAscii(text) || engine::Utf8::IsValid(text)) return text;
+    repaired_ = engine::Utf8::Sanitize(text);
+    return repaired_;
+}
+
+std::string_view JsonTextReader::ReadStringText() {
+    const char* start = pos_;
+    while (pos_ < end_) {
+        const char c = *pos_;
+        if (c == '"') {
+            const std::string_view text(start, static_cast<std::size_t>(pos_ - start));
+            ++pos_;
+            return Repaired(text);
+        }
+        if (c == '\\') return ReadEscapedText(start, true);
+        ++pos_;
+    }
+    // Unterminated: the string ends with the input.
+    return Repaired(std::string_view(start, static_cast<std::size_t>(end_ - start)));
+}
+
+std::string_view JsonTextReader::ReadLiteralText() {
+    const char* start = pos_;
+    while (pos_ < end_ && !IsDelimiter(*pos_)) {
+        if (*pos_ == '\\') return ReadEscapedText(start, false);
+        ++pos_;
+    }
+    return Repaired(std::string_view(start, static_cast<std::size_t>(pos_ - start)));
+}
+
+std::string_view JsonTextReader::ReadEscapedText(const char* start, bool quoted) {
+    scratch_.clear();
+    {
+        EscapedText text(scratch_);
+        const char* run = start;
+        while (pos_ < end_) {
+            const char c = *pos_;
+            if (quoted ? c == '"' : IsDelimiter(c)) {
+                text.Append(run, pos_);
+                if (quoted) ++pos_;
+                run = pos_;
+                break;
+            }
+            if (c != '\\') {
+                ++pos_;
+                continue;
+            }
+            text.Append(run, pos_);
+            ++pos_;
+            const Escape escape = ReadEscape();
+            run = pos_;
+            if (escape.kind == Escape::End) break;
+            if (escape.kind == Escape::Unit) {
+                text.AppendUnit(escape.value);
+            } else {
+                text.AppendByte(escape.value);
+            }
+        }
+        text.Append(run, pos_);
+    }
+    return Repaired(scratch_);
+}
+
+void JsonTextReader::Enter() {
+    if (++depth_ > NodeSerializer::kMaxDepth) {
+        Fail("nesting deeper than " + std::to_string(NodeSerializer::kMaxDepth) + " levels");
+    }
+}
+
+JsonNodePtr JsonTextReader::ReadValue(Token token) {
+    switch (token) {
+        case Token::ArrayStart:
+            return ReadArray();
+        case Token::ObjectStart:
+            return ReadObject();
+        case Token::Literal:
+            return ReadLiteralValue(ReadLiteralText());
+        case Token::String: {
+            const std::string_view text = ReadStringText();
+            if (text == "null") return nullptr;
+            return std::make_shared<JsonValue>(std::string(text));
+        }
+        default:
+            Fail("a value was expected");
+    }
+}
+
+JsonNodePtr JsonTextReader::ReadArray() {
+    Enter();
+    auto array = std::make_shared<JsonArray>();
+    for (;;) {
+        Token token = NextToken();
+        if (token == Token::End || token == Token::ArrayEnd) break;
+        array->Add(ReadValue(token));
+        token = NextToken();
+        if (token == Token::Comma) continue;
+        if (token == Token::ArrayEnd) break;
+        Fail("',' or ']' was expected after an array element");
+    }
+    --depth_;
+    return array;
+}
+
+JsonNodePtr JsonTextReader::ReadObject() {
+    Enter();
+    auto object = std::make_shared<JsonObject>();
+    std::string key;
+    for (;;) {
+        Token token = NextToken();
+        if (token == Token::End || token == Token::ObjectEnd) break;
+        if (token == Token::String) {
+            key = ReadStringText();
+        } else if (token == Token::Literal) {
+            key = ReadLiteralText();
+        } else {
+            Fail("a key was expected");
+        }
+        if (key.empty()) Fail("an empty key");
+        if (NextToken() != Token::Colon) Fail("':' was expected after the key '" + key + "'");
+        object->Add(key, ReadValue(NextToken()));
+        token = NextToken();
+        if (token == Token::Comma) continue;
+        if (token == Token::ObjectEnd) break;
+        Fail("',' or '}' was expected after the value of '" + key + "'");
+    }
+    --depth_;
+    return object;
+}
+
+JsonNodePtr JsonTextReader::ReadLiteralValue(std::string_view text) const {
+    if (text.size() == 4 || text.size() == 5) {
+        if (EqualsIgnoringAsciiCase(text, "null")) return nullptr;
+        if (EqualsIgnoringAsciiCase(text, "true")) return std::make_shared<JsonValue>(true);
+        if (EqualsIgnoringAsciiCase(text, "false")) return std::make_shared<JsonValue>(false);
+    }
+    const std::string_view number = TrimNumberWhite(text);
+
+    // An integer: the first of Int32, UInt32, Int64, UInt64 that holds it.
+    std::size_t i = 0;
+    const bool negative = !number.empty() && number[0] == '-';
+    if (!number.empty() && (number[0] == '-' || number[0] == '+')) ++i;
+    if (i < number.size()) {
+        std::uint64_t magnitude = 0;
+        bool overflow = false;
+        std::size_t j = i;
+        for (; j < number.size() && IsDigit(number[j]); ++j) {
+            const auto digit = static_cast<std::uint64_t>(number[j] - '0');
+            if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+                overflow = true;
+            }
+            magnitude = magnitude * 10 + digit;
+        }
+        if (j == number.size()) {
+            constexpr std::uint64_t kInt32Limit = std::uint64_t{1} << 31;
+            constexpr std::uint64_t kInt64Limit = std::uint64_t{1} << 63;
+            if (!overflow && !negative) {
+                if (magnitude < kInt32Limit) {
+                    return std::make_shared<JsonValue>(static_cast<std::int32_t>(magnitude));
+                }
+                if (magnitude <= std::numeric_limits<std::uint32_t>::max()) {
+                    return std::make_shared<JsonValue>(static_cast<std::uint32_t>(magnitude));
+                }
+                if (magnitude < kInt64Limit) {
+                    return std::make_shared<JsonValue>(static_cast<std::int64_t>(magnitude));
+                }
+                return std::make_shared<JsonValue>(magnitude);
+            }
+            if (!overflow && negative) {
+                if (magnitude <= kInt32Limit) {
+                    return std::make_shared<JsonValue>(
+                        static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude)));
+                }
+                if (magnitude <= kInt64Limit) {
+                    return std::make_shared<JsonValue>(static_cast<std::int64_t>(0 - magnitude));
+                }
+            }
+            throw engine::FormatException("JSON text: the integer " + std::string(number) +
+                                          " is beyond 64 bits");
+        }
+    }
+
+    // A real: Single when it fits a float (rounding to the largest one included), else Double.
+    if (number == "NaN")
+        return std::make_shared<JsonValue>(std::numeric_limits<float>::quiet_NaN());
+    if (number == "Infinity") {
+        return std::make_shared<JsonValue>(std::numeric_limits<float>::infinity());
+    }
+    if (number == "-Infinity") {
+        return std::make_shared<JsonValue>(-std::numeric_limits<float>::infinity());
+    }
+    if (IsRealText(number)) {
+        const std::string_view digits = number[0] == '+' ? number.substr(1) : number;
+        const char* first = digits.data();
+        const char* last = first + digits.size();
+        float single = 0;
+        const auto parsedSingle = std::from_chars(first, last, single);
+        if (parsedSingle.ec == std::errc()) return std::make_shared<JsonValue>(single);
+        double real = 0;
+        const auto parsedDouble = std::from_chars(first, last, real);
+        const bool negativeReal = digits[0] == '-';
+        if (parsedDouble.ec == std::errc()) {
+            // Beyond the float range either way is a Double; below its smallest step is zero.
+            if (std::fabs(real) > std::numeric_limits<float>::max()) {
+                return std::make_shared<JsonValue>(real);
+            }
+            return std::make_shared<JsonValue>(negativeReal ? -0.0f : 0.0f);
+        }
+        if (ExceedsOne(digits)) {
+            throw engine::FormatException("JSON text: the number " + std::string(number) +
+                                          " is beyond the range of a double");
+        }
+        return std::make_shared<JsonValue>(negativeReal ? -0.0f : 0.0f);
+    }
+
+    const std::string_view word = engine::Utf8::Trim(text);
+    if (EqualsIgnoringAsciiCase(word, "true")) return std::make_shared<JsonValue>(true);
+    if (EqualsIgnoringAsciiCase(word, "false")) return std::make_shared<JsonValue>(false);
+    return std::make_shared<JsonValue>(std::string(text));
+}
+
+}  // namespace orvo

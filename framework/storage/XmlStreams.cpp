@@ -1,0 +1,163 @@
+#include "framework/storage/XmlStreams.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include <exception>
+#include <istream>
+#include <ostream>
+
+#include "engine/util/Exceptions.h"
+
+namespace orvo {
+namespace {
+
+struct OutputContext {
+    std::ostream* stream;
+    std::exception_ptr error;
+};
+
+struct InputContext {
+    InputContext(std::istream& stream, std::size_t limit) : stream(&stream), limit(limit) {}
+    std::istream* stream;
+    std::size_t limit;
+    std::size_t total = 0;
+    std::exception_ptr error;
+    std::string parseError;
+};
+
+int WriteToStream(void* context, const char* buffer, int length) {
+    auto* out = static_cast<OutputContext*>(context);
+    try {
+        out->stream->write(buffer, length);
+        if (!*out->stream)
+            throw engine::IOException("XmlStreams: the stream refused the XML bytes");
+        return length;
+    } catch (...) {
+        if (!out->error) out->error = std::current_exception();
+        return -1;
+    }
+}
+
+int CloseNothing(void*) {
+    return 0;
+}
+
+int ReadFromStream(void* context, char* buffer, int length) {
+    auto* in = static_cast<InputContext*>(context);
+    try {
+        in->stream->read(buffer, length);
+        const auto got = static_cast<std::size_t>(in->stream->gcount());
+        in->total += got;
+        if (in->total > in->limit) {
+            throw engine::FormatException("XmlStreams: the XML is larger than " +
+                                          std::to_string(in->limit) + " bytes");
+        }
+        return static_cast<int>(got);
+    } catch (...) {
+        if (!in->error) in->error = std::current_exception();
+        return -1;
+    }
+}
+
+void KeepReaderError(void* context, const char* message, xmlParserSeverities severity,
+                     xmlTextReaderLocatorPtr) {
+    auto* in = static_cast<InputContext*>(context);
+    const bool isError =
+        severity == XML_PARSER_SEVERITY_ERROR || severity == XML_PARSER_SEVERITY_VALIDITY_ERROR;
+    if (isError && in->parseError.empty() && message != nullptr) in->parseError = message;
+}
+
+void ThrowIfFailed(const std::exception_ptr& error) {
+    if (error) std::rethrow_exception(error);
+}
+
+}  // namespace
+
+void XmlStreams::WriteWith(std::ostream& stream,
+                           const std::function<void(xmlTextWriterPtr)>& write) {
+    OutputContext context{&stream, nullptr};
+    xmlOutputBufferPtr buffer =
+        xmlOutputBufferCreateIO(WriteToStream, CloseNothing, &context, nullptr);
+    if (buffer == nullptr)
+        throw engine::EngineException("XmlStreams: cannot create an output buffer");
+    xmlTextWriterPtr writer = xmlNewTextWriter(buffer);
+    if (writer == nullptr) {
+        xmlOutputBufferClose(buffer);
+        throw engine::EngineException("XmlStreams: cannot create an XML writer");
+    }
+    try {
+        write(writer);
+    } catch (...) {
+        xmlFreeTextWriter(writer);
+        throw;
+    }
+    const int flushed = xmlTextWriterFlush(writer);
+    xmlFreeTextWriter(writer);
+    ThrowIfFailed(context.error);
+    if (flushed < 0) throw engine::IOException("XmlStreams: the XML writer failed to flush");
+}
+
+void XmlStreams::ReadWith(std::istream& stream, const std::string& name,
+                          const std::function<void(xmlTextReaderPtr)>& read) {
+    InputContext context(stream, static_cast<std::size_t>(-1));
+    xmlTextReaderPtr reader = xmlReaderForIO(ReadFromStream, CloseNothing, &context, name.c_str(),
+                                             nullptr, XML_PARSE_NONET);
+    if (reader == nullptr) {
+        ThrowIfFailed(context.error);
+        throw engine::FormatException("XmlStreams: cannot start reading '" + name + "'");
+    }
+    xmlTextReaderSetErrorHandler(reader, KeepReaderError, &context);
+    try {
+        read(reader);
+    } catch (...) {
+        xmlFreeTextReader(reader);
+        throw;
+    }
+    xmlFreeTextReader(reader);
+    ThrowIfFailed(context.error);
+    if (!context.parseError.empty()) {
+        throw engine::FormatException("XmlStreams: malformed XML in '" + name +
+                                      "': " + context.parseError);
+    }
+}
+
+XmlStreams::Document XmlStreams::NewDocument() {
+    Document document(xmlNewDoc(BAD_CAST "1.0"));
+    if (!document) throw engine::EngineException("XmlStreams: cannot create an XML document");
+    return document;
+}
+
+void XmlStreams::SaveDocument(std::ostream& stream, xmlDocPtr document) {
+    if (document == nullptr)
+        throw engine::NullReferenceException("XmlStreams::SaveDocument: document is null");
+    OutputContext context{&stream, nullptr};
+    xmlOutputBufferPtr buffer =
+        xmlOutputBufferCreateIO(WriteToStream, CloseNothing, &context, nullptr);
+    if (buffer == nullptr)
+        throw engine::EngineException("XmlStreams: cannot create an output buffer");
+    // Closes the buffer in every case.
+    const int written = xmlSaveFormatFileTo(buffer, document, "UTF-8", 1);
+    ThrowIfFailed(context.error);
+    if (written < 0) throw engine::IOException("XmlStreams: the XML document could not be written");
+}
+
+XmlStreams::Document XmlStreams::LoadDocument(std::istream& stream, const std::string& name) {
+    InputContext context(stream, kMaxDocumentBytes);
+    xmlResetLastError();
+    Document document(xmlReadIO(ReadFromStream, CloseNothing, &context, name.c_str(), nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    ThrowIfFailed(context.error);
+    if (!document) {
+        const xmlError* error = xmlGetLastError();
+        std::string detail =
+            error != nullptr && error->message != nullptr ? error->message : "unknown error";
+        while (!detail.empty() && detail.back() == '\n')
+            detail.pop_back();
+        throw engine::FormatException("XmlStreams: malformed XML in '" + name + "': " + detail);
+    }
+    return document;
+}
+
+}  // namespace orvo

@@ -1,0 +1,198 @@
+#include "framework/storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/util/Debug.h"
+#include "engine/util/Exceptions.h"
+#include "framework/storage/FileStorage.h"
+#include "framework/storage/JsonArray.h"
+#include "framework/storage/PersistentSettings.h"
+#include "framework/storage/StorageFixture.h"
+
+namespace orvo {
+namespace {
+
+using engine::LogCapture;
+using engine::LogType;
+
+class CountingStore : public SettingsStore {
+  public:
+    using SettingsStore::SettingsStore;
+    int loadedCalls = 0;
+    int savingCalls = 0;
+
+  protected:
+    void OnLoaded() override { ++loadedCalls; }
+    void OnSaving() override { ++savingCalls; }
+};
+
+class SettingsStoreTest : public testing::StorageFixture {
+  protected:
+    // Write a tree to one variant as the storage would.
+    void Store(FileVariant variant, const JsonNodePtr& tree) {
+        FileStorage::SaveNode("scratch", tree.get());
+        FileStorage::MoveVariant("scratch", FileVariant::Main, "save.dat", variant, true);
+    }
+    static JsonObjectPtr TreeWith(std::int32_t value) {
+        auto tree = std::make_shared<JsonObject>();
+        JsonObject::SetInt(tree.get(), "slot.value", value);
+        return tree;
+    }
+};
+
+TEST_F(SettingsStoreTest, SavesOnlyWhenLoadedAndDirtyOrForced) {
+    CountingStore store("save.dat");
+    JsonObject::SetInt(store.Data().get(), "a", 1);
+    store.MarkDirty();
+    store.Save(true);  // never loaded: nothing is written
+    EXPECT_FALSE(FileStorage::Exists("save.dat"));
+    EXPECT_TRUE(store.IsDirty());
+
+    store.Load();
+    EXPECT_TRUE(store.IsLoaded());
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(store.Data()->Count(), 0);  // the unsaved change is gone
+    EXPECT_EQ(store.loadedCalls, 1);
+
+    store.Save(false);
+    EXPECT_FALSE(FileStorage::Exists("save.dat"));
+
+    JsonObject::SetInt(store.Data().get(), "a", 2);
+    store.MarkDirty();
+    store.Save(false);
+    EXPECT_TRUE(Has("save.dat", FileVariant::Main));
+    EXPECT_FALSE(store.IsDirty());
+    store.Save(false);
+    EXPECT_FALSE(Has("save.dat", FileVariant::Backup));  // the second save wrote nothing
+    store.Save(true);
+    EXPECT_TRUE(Has("save.dat", FileVariant::Backup));
+    EXPECT_EQ(store.savingCalls, 2);
+
+    CountingStore fresh("save.dat");
+    fresh.Load();
+    EXPECT_EQ(JsonObject::GetInt(fresh.Data().get(), "a", 0), 2);
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveKeepsTheStoreDirtyAndTheFileIntact) {
+    SettingsStore store("save.dat");
+    store.Load();
+    JsonObject::SetInt(store.Data().get(), "a", 1);
+    store.MarkDirty();
+    store.Save();
+    JsonObject::SetInt(store.Data().get(), "a", 2);
+    store.MarkDirty();
+    // A directory where the temp file goes makes the write fail.
+    std::filesystem::create_directory(PathOf("save.dat", FileVariant::Temp));
+    EXPECT_THROW(store.Save(), engine::IOException);
+    EXPECT_TRUE(store.IsDirty());
+    std::filesystem::remove(PathOf("save.dat", FileVariant::Temp));
+    SettingsStore reread("save.dat");
+    reread.Load();
+    EXPECT_EQ(JsonObject::GetInt(reread.Data().get(), "a", 0), 1);
+    store.Save();
+    reread.Load();
+    EXPECT_EQ(JsonObject::GetInt(reread.Data().get(), "a", 0), 2);
+}
+
+TEST_F(SettingsStoreTest, AnUnreadableMainGivesTheBackupsTree) {
+    struct Case {
+        const char* label;
+        std::function<void()> breakMain;
+    };
+    const Case cases[] = {
+        {"truncated",
+         [&] { WriteFile("save.dat", FileVariant::Main, std::string("\x00\x01", 2)); }},
+        {"array root",
+         [&] {
+             auto array = std::make_shared<JsonArray>();
+             array->Add(std::make_shared<JsonObject>());
+             Store(FileVariant::Main, array);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Store(FileVariant::Backup, TreeWith(7));
+        c.breakMain();
+        LogCapture log;
+        SettingsStore store("save.dat");
+        store.Load();
+        EXPECT_EQ(JsonObject::GetInt(store.Data().get(), "slot.value", 0), 7);
+        EXPECT_EQ(store.Data()->Count(), 1);  // nothing of the failed attempt is left
+        EXPECT_TRUE(log.Contains(LogType::Error, "save.dat"));
+        FileStorage::Delete("save.dat");
+    }
+}
+
+TEST_F(SettingsStoreTest, UnreadableCopiesAreMovedAsideBeforeAnySave) {
+    WriteFile("save.dat", FileVariant::Main,
+              "\x07"
+              "main is broken");
+    WriteFile("save.dat", FileVariant::Backup,
+              "\x07"
+              "backup is broken");
+    LogCapture log;
+    SettingsStore store("save.dat");
+    store.Load();
+    EXPECT_EQ(store.Data()->Count(), 0);
+    EXPECT_TRUE(store.IsLoaded());
+    EXPECT_TRUE(log.Contains(LogType::Error, "save-unreadable-1.dat"));
+    EXPECT_EQ(ReadFile("save-unreadable-1.dat", FileVariant::Main),
+              "\x07"
+              "main is broken");
+    EXPECT_EQ(ReadFile("save-unreadable-1.dat", FileVariant::Backup),
+              "\x07"
+              "backup is broken");
+
+    JsonObject::SetInt(store.Data().get(), "fresh", 1);
+    store.Save(true);
+    store.Save(true);
+
+    // A second breakage takes the next free name; the first copies stay untouched.
+    WriteFile("save.dat", FileVariant::Main,
+              "\x07"
+              "broken again");
+    WriteFile("save.dat", FileVariant::Backup,
+              "\x07"
+              "broken again");
+    store.Load();
+    EXPECT_EQ(ReadFile("save-unreadable-1.dat", FileVariant::Main),
+              "\x07"
+              "main is broken");
+    EXPECT_EQ(ReadFile("save-unreadable-2.dat", FileVariant::Main),
+              "\x07"
+              "broken again");
+}
+
+TEST_F(SettingsStoreTest, ABrokenMainIsMovedAsideSoItCannotDisplaceTheGoodBackup) {
+    Store(FileVariant::Backup, TreeWith(3));
+    WriteFile("save.dat", FileVariant::Main, "\x09");
+    SettingsStore store("save.dat");
+    store.Load();
+    EXPECT_EQ(JsonObject::GetInt(store.Data().get(), "slot.value", 0), 3);
+    EXPECT_EQ(ReadFile("save-unreadable-1.dat", FileVariant::Main), "\x09");
+    EXPECT_FALSE(Has("save.dat", FileVariant::Main));
+    JsonObject::SetInt(store.Data().get(), "slot.value", 4);
+    store.Save(true);
+    // The good backup is still the backup: the broken main never took its place.
+    FileStorage::Copy("save.dat", FileVariant::Backup, "old.dat", FileVariant::Main, true);
+    SettingsStore old("old.dat");
+    old.Load();
+    EXPECT_EQ(JsonObject::GetInt(old.Data().get(), "slot.value", 0), 3);
+}
+
+TEST_F(SettingsStoreTest, DeleteRemovesTheFilesButKeepsTheTree) {
+    SettingsStore store("save.dat");
+    store.Load();
+    JsonObject::SetInt(store.Data().get(), "a", 1);
+    store.Save(true);
+    store.Save(true);
+    store.MarkDirty();
+    store.Delete();
+    EXPECT_FALSE(FileStorage::Exists("save.dat"));
+    EXPECT_EQ(JsonObject::GetInt(store.Data().get(), "a", 0), 1);
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_THROW(SettingsStore(""), engine::ArgumentException);
+}
+
+}  // namespace
+}  // namespace orvo
