@@ -1,5 +1,6 @@
 #include "engine/util/NumberFormatter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -153,18 +154,18 @@ void AppendGeneral(std::string& out, const NumberBuffer& nb, int maxDigits, char
 }
 
 // Lay out the digits by one of the letters F N E G P (R is G over the shortest digits).
-std::string FormatStandard(NumberBuffer nb, StandardFormat spec, int typePrecision,
+std::string FormatStandard(NumberBuffer nb, StandardFormat standard, int typePrecision,
                            std::string_view format, const char* type,
                            const NumberFormatInfo& info) {
     std::string out;
-    int precision = spec.precision;
-    switch (ToUpper(spec.letter)) {
+    int precision = standard.precision;
+    switch (ToUpper(standard.letter)) {
         case 'F':
         case 'N': {
             if (precision < 0) precision = info.numberDecimalDigits;
             nb.Round(nb.scale + precision);
             if (nb.negative) out += info.negativeSign;
-            AppendFixed(out, nb, precision, ToUpper(spec.letter) == 'N', info);
+            AppendFixed(out, nb, precision, ToUpper(standard.letter) == 'N', info);
             return out;
         }
         case 'E': {
@@ -172,14 +173,14 @@ std::string FormatStandard(NumberBuffer nb, StandardFormat spec, int typePrecisi
             ++precision;
             nb.Round(precision);
             if (nb.negative) out += info.negativeSign;
-            AppendScientific(out, nb, precision, spec.letter == 'e' ? 'e' : 'E', info);
+            AppendScientific(out, nb, precision, standard.letter == 'e' ? 'e' : 'E', info);
             return out;
         }
         case 'G': {
             if (precision < 1) precision = typePrecision;
             nb.Round(precision);
             if (nb.negative) out += info.negativeSign;
-            AppendGeneral(out, nb, precision, spec.letter == 'g' ? 'e' : 'E', info);
+            AppendGeneral(out, nb, precision, standard.letter == 'g' ? 'e' : 'E', info);
             return out;
         }
         case 'R': {
@@ -313,183 +314,208 @@ Picture MeasureSection(std::string_view format, std::size_t section) {
     return pic;
 }
 
-std::string FormatCustom(NumberBuffer nb, std::string_view format, const NumberFormatInfo& info) {
+// Pick the section for the number's sign, scale and round the digits to the picture; a number
+// that rounds to zero moves to the zero section. Return where the section starts.
+std::size_t ChooseSection(NumberBuffer& nb, std::string_view format, Picture& pic) {
     std::size_t section = FindSection(format, nb.IsZero() ? 2 : nb.negative ? 1 : 0);
-    Picture pic;
     for (;;) {
         pic = MeasureSection(format, section);
-        if (!nb.IsZero()) {
-            // Percent signs and scaling commas move the decimal point; bound the result so a
-            // format full of them cannot overflow the scale.
-            const std::int64_t scaled = nb.scale + pic.scaleAdjust;
-            nb.scale = static_cast<int>(
-                std::max<std::int64_t>(-100000, std::min<std::int64_t>(100000, scaled)));
-            const int pos =
-                pic.scientific ? pic.digitCount : nb.scale + pic.digitCount - pic.decimalPos;
-            nb.Round(pos);
-            if (nb.IsZero()) {
-                const std::size_t zeroSection = FindSection(format, 2);
-                if (zeroSection != section) {
-                    section = zeroSection;
-                    continue;
-                }
-            }
-        } else {
+        if (nb.IsZero()) {
             nb.negative = false;
             nb.scale = 0;
+            return section;
         }
-        break;
+        // Percent signs and scaling commas move the decimal point; bound the result so a format
+        // full of them cannot overflow the scale.
+        const std::int64_t scaled = nb.scale + pic.scaleAdjust;
+        nb.scale = static_cast<int>(std::clamp<std::int64_t>(scaled, -100000, 100000));
+        nb.Round(pic.scientific ? pic.digitCount : nb.scale + pic.digitCount - pic.decimalPos);
+        if (!nb.IsZero()) return section;
+        const std::size_t zeroSection = FindSection(format, 2);
+        if (zeroSection == section) return section;
+        section = zeroSection;
+    }
+}
+
+// Writes one section of a custom format over the rounded digits.
+class CustomWriter {
+  public:
+    CustomWriter(const NumberBuffer& nb, const Picture& pic, std::string_view format,
+                 const NumberFormatInfo& info)
+        : nb_(nb), pic_(pic), format_(format), info_(info), dig_(nb) {
+        firstDigit_ = pic.firstDigit < pic.decimalPos ? pic.decimalPos - pic.firstDigit : 0;
+        lastDigit_ = pic.lastDigit > pic.decimalPos ? pic.decimalPos - pic.lastDigit : 0;
+        if (pic.scientific) {
+            digPos_ = pic.decimalPos;
+            adjust_ = 0;
+        } else {
+            digPos_ = std::max(nb.scale, pic.decimalPos);
+            adjust_ = nb.scale - pic.decimalPos;
+        }
+        scientific_ = pic.scientific;
+        if (pic.thousandSeps && info.groupSize > 0) {
+            const int totalDigits = digPos_ + (adjust_ < 0 ? adjust_ : 0);
+            const int numDigits = std::max(firstDigit_, totalDigits);
+            for (int pos = info.groupSize; numDigits > pos; pos += info.groupSize) {
+                separatorPositions_.push_back(pos);
+            }
+        }
+        separatorIndex_ = static_cast<int>(separatorPositions_.size()) - 1;
     }
 
-    const int firstDigit = pic.firstDigit < pic.decimalPos ? pic.decimalPos - pic.firstDigit : 0;
-    const int lastDigit = pic.lastDigit > pic.decimalPos ? pic.decimalPos - pic.lastDigit : 0;
-    int digPos;
-    int adjust;
-    if (pic.scientific) {
-        digPos = pic.decimalPos;
-        adjust = 0;
-    } else {
-        digPos = std::max(nb.scale, pic.decimalPos);
-        adjust = nb.scale - pic.decimalPos;
+    std::string Write(std::size_t section) {
+        if (nb_.negative && section == 0) out_ += info_.negativeSign;
+        src_ = section;
+        while (src_ < format_.size() && format_[src_] != ';')
+            WriteNext(format_[src_++]);
+        return std::move(out_);
     }
 
-    // Digit positions (counted from the decimal point) after which a group separator goes.
-    std::vector<int> separatorPositions;
-    if (pic.thousandSeps && info.groupSize > 0) {
-        const int totalDigits = digPos + (adjust < 0 ? adjust : 0);
-        const int numDigits = std::max(firstDigit, totalDigits);
-        for (int pos = info.groupSize; numDigits > pos; pos += info.groupSize) {
-            separatorPositions.push_back(pos);
-        }
-    }
-    int separatorIndex = static_cast<int>(separatorPositions.size()) - 1;
-    auto maybeSeparator = [&](std::string& out) {
-        if (pic.thousandSeps && digPos > 1 && separatorIndex >= 0 &&
-            digPos == separatorPositions[static_cast<std::size_t>(separatorIndex)] + 1) {
-            out += info.groupSeparator;
-            --separatorIndex;
-        }
-    };
-
-    std::string out;
-    if (nb.negative && section == 0) out += info.negativeSign;
-    bool decimalWritten = false;
-    DigitReader dig(nb);
-    bool scientific = pic.scientific;
-    std::size_t src = section;
-    while (src < format.size() && format[src] != ';') {
-        const char ch = format[src++];
-        if (adjust > 0 && (ch == '#' || ch == '0' || ch == '.')) {
+  private:
+    void WriteNext(char ch) {
+        if (adjust_ > 0 && (ch == '#' || ch == '0' || ch == '.')) {
             // Integer digits beyond the picture's placeholders all go before the first one.
-            while (adjust > 0) {
-                out += dig.Next();
-                maybeSeparator(out);
-                --digPos;
-                --adjust;
+            for (; adjust_ > 0; --adjust_) {
+                out_ += dig_.Next();
+                AfterDigit();
             }
         }
         switch (ch) {
             case '#':
-            case '0': {
-                char digit;
-                if (adjust < 0) {
-                    ++adjust;
-                    digit = digPos <= firstDigit ? '0' : '\0';
-                } else {
-                    digit = dig.HasMore() ? dig.Next() : (digPos > lastDigit ? '0' : '\0');
-                }
-                if (digit != '\0') {
-                    out += digit;
-                    maybeSeparator(out);
-                }
-                --digPos;
+            case '0':
+                WritePlaceholder();
                 break;
-            }
             case '.':
-                if (digPos != 0 || decimalWritten) break;
-                if (lastDigit < 0 || (pic.decimalPos < pic.digitCount && dig.HasMore())) {
-                    out += info.decimalSeparator;
-                    decimalWritten = true;
+                if (digPos_ != 0 || decimalWritten_) break;
+                if (lastDigit_ < 0 || (pic_.decimalPos < pic_.digitCount && dig_.HasMore())) {
+                    out_ += info_.decimalSeparator;
+                    decimalWritten_ = true;
                 }
                 break;
             case '%':
-                out += info.percentSymbol;
+                out_ += info_.percentSymbol;
                 break;
             case ',':
                 break;
             case '\'':
             case '"':
-                while (src < format.size() && format[src] != ch)
-                    out += format[src++];
-                if (src < format.size()) ++src;
+                while (src_ < format_.size() && format_[src_] != ch)
+                    out_ += format_[src_++];
+                if (src_ < format_.size()) ++src_;
                 break;
             case '\\':
-                if (src < format.size()) out += format[src++];
+                if (src_ < format_.size()) out_ += format_[src_++];
                 break;
             case 'E':
-            case 'e': {
-                bool positiveSign = false;
-                if (scientific) {
-                    if (src < format.size() && format[src] == '0') {
-                    } else if (src + 1 < format.size() && format[src] == '+' &&
-                               format[src + 1] == '0') {
-                        positiveSign = true;
-                        ++src;
-                    } else if (src + 1 < format.size() && format[src] == '-' &&
-                               format[src + 1] == '0') {
-                        ++src;
-                    } else {
-                        out += ch;
-                        break;
-                    }
-                    int minDigits = 0;
-                    while (src < format.size() && format[src] == '0') {
-                        ++minDigits;
-                        ++src;
-                    }
-                    minDigits = std::min(minDigits, 10);
-                    const int exponent = nb.IsZero() ? 0 : nb.scale - pic.decimalPos;
-                    AppendExponent(out, exponent, ch, minDigits, positiveSign, info);
-                    scientific = false;
-                } else {
-                    out += ch;
-                    if (src < format.size() && (format[src] == '+' || format[src] == '-')) {
-                        out += format[src++];
-                    }
-                    while (src < format.size() && format[src] == '0')
-                        out += format[src++];
-                }
+            case 'e':
+                WriteExponent(ch);
                 break;
-            }
             default:
-                if (StartsWithAt(format, src - 1, kPerMille)) {
-                    out += info.perMilleSymbol;
-                    src += kPerMille.size() - 1;
+                if (StartsWithAt(format_, src_ - 1, kPerMille)) {
+                    out_ += info_.perMilleSymbol;
+                    src_ += kPerMille.size() - 1;
                 } else {
-                    out += ch;
+                    out_ += ch;
                 }
                 break;
         }
     }
-    return out;
+
+    void WritePlaceholder() {
+        char digit;
+        if (adjust_ < 0) {
+            ++adjust_;
+            digit = digPos_ <= firstDigit_ ? '0' : '\0';
+        } else {
+            digit = dig_.HasMore() ? dig_.Next() : (digPos_ > lastDigit_ ? '0' : '\0');
+        }
+        if (digit != '\0') {
+            out_ += digit;
+            AfterDigit();
+        } else {
+            --digPos_;
+        }
+    }
+
+    // Count the digit just written and put a group separator after it where one belongs.
+    void AfterDigit() {
+        if (pic_.thousandSeps && digPos_ > 1 && separatorIndex_ >= 0 &&
+            digPos_ == separatorPositions_[static_cast<std::size_t>(separatorIndex_)] + 1) {
+            out_ += info_.groupSeparator;
+            --separatorIndex_;
+        }
+        --digPos_;
+    }
+
+    bool At(std::size_t offset, char c) const {
+        return src_ + offset < format_.size() && format_[src_ + offset] == c;
+    }
+
+    void WriteExponent(char ch) {
+        if (!scientific_) {
+            // Only the first exponent of a section is one; later ones are literal text.
+            out_ += ch;
+            if (At(0, '+') || At(0, '-')) out_ += format_[src_++];
+            while (At(0, '0'))
+                out_ += format_[src_++];
+            return;
+        }
+        bool positiveSign = false;
+        if ((At(0, '+') || At(0, '-')) && At(1, '0')) {
+            positiveSign = At(0, '+');
+            ++src_;
+        } else if (!At(0, '0')) {
+            out_ += ch;
+            return;
+        }
+        int minDigits = 0;
+        for (; At(0, '0'); ++src_)
+            ++minDigits;
+        const int exponent = nb_.IsZero() ? 0 : nb_.scale - pic_.decimalPos;
+        AppendExponent(out_, exponent, ch, std::min(minDigits, 10), positiveSign, info_);
+        scientific_ = false;
+    }
+
+    const NumberBuffer& nb_;
+    const Picture& pic_;
+    std::string_view format_;
+    const NumberFormatInfo& info_;
+    DigitReader dig_;
+    std::string out_;
+    std::size_t src_ = 0;
+    int firstDigit_ = 0;
+    int lastDigit_ = 0;
+    int digPos_ = 0;
+    int adjust_ = 0;
+    bool scientific_ = false;
+    bool decimalWritten_ = false;
+    // Digit positions (counted from the decimal point) after which a group separator goes.
+    std::vector<int> separatorPositions_;
+    int separatorIndex_ = -1;
+};
+
+std::string FormatCustom(NumberBuffer nb, std::string_view format, const NumberFormatInfo& info) {
+    Picture pic;
+    const std::size_t section = ChooseSection(nb, format, pic);
+    return CustomWriter(nb, pic, format, info).Write(section);
 }
 
 std::string FormatInteger(std::uint64_t magnitude, bool negative, std::uint64_t rawBits,
                           int typePrecision, std::string_view format, const char* type,
                           const NumberFormatInfo& info) {
-    StandardFormat spec;
-    if (!ParseStandard(format, spec)) {
+    StandardFormat standard;
+    if (!ParseStandard(format, standard)) {
         return FormatCustom(NumberBuffer::FromInteger(magnitude, negative), format, info);
     }
-    const char upper = ToUpper(spec.letter);
-    if (upper == 'D' || upper == 'R' || (upper == 'G' && spec.precision <= 0)) {
+    const char upper = ToUpper(standard.letter);
+    if (upper == 'D' || upper == 'R' || (upper == 'G' && standard.precision <= 0)) {
         char buffer[24];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
         const int written = static_cast<int>(result.ptr - buffer);
         std::string out;
         if (negative) out += info.negativeSign;
-        if (upper == 'D' && written < spec.precision) {
-            out.append(static_cast<std::size_t>(spec.precision - written), '0');
+        if (upper == 'D' && written < standard.precision) {
+            out.append(static_cast<std::size_t>(standard.precision - written), '0');
         }
         out.append(buffer, result.ptr);
         return out;
@@ -499,24 +525,24 @@ std::string FormatInteger(std::uint64_t magnitude, bool negative, std::uint64_t 
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, rawBits, 16);
         std::string out;
         const int written = static_cast<int>(result.ptr - buffer);
-        if (written < spec.precision) {
-            out.append(static_cast<std::size_t>(spec.precision - written), '0');
+        if (written < standard.precision) {
+            out.append(static_cast<std::size_t>(standard.precision - written), '0');
         }
         for (const char* p = buffer; p != result.ptr; ++p) {
-            out += spec.letter == 'X' ? ToUpper(*p) : *p;
+            out += standard.letter == 'X' ? ToUpper(*p) : *p;
         }
         return out;
     }
-    return FormatStandard(NumberBuffer::FromInteger(magnitude, negative), spec, typePrecision,
+    return FormatStandard(NumberBuffer::FromInteger(magnitude, negative), standard, typePrecision,
                           format, type, info);
 }
 
 std::string FormatFloating(double value, bool isFloat, std::string_view format,
                            const NumberFormatInfo& info) {
     const char* type = isFloat ? "a float" : "a double";
-    StandardFormat spec;
-    const bool standard = ParseStandard(format, spec);
-    const char upper = standard ? ToUpper(spec.letter) : '\0';
+    StandardFormat parsed;
+    const bool standard = ParseStandard(format, parsed);
+    const char upper = standard ? ToUpper(parsed.letter) : '\0';
     if (standard && (upper == 'D' || upper == 'X')) ThrowBadSpecifier(format, type);
     if (std::isnan(value)) return info.nanSymbol;
     if (std::isinf(value)) {
@@ -530,12 +556,12 @@ std::string FormatFloating(double value, bool isFloat, std::string_view format,
     } else {
         int precision = typePrecision;
         // Formats asking for more digits than the type's usual precision get all it has.
-        if (upper == 'E' && spec.precision > typePrecision - 1) precision = isFloat ? 9 : 17;
-        if (upper == 'G' && spec.precision > typePrecision) precision = isFloat ? 9 : 17;
+        if (upper == 'E' && parsed.precision > typePrecision - 1) precision = isFloat ? 9 : 17;
+        if (upper == 'G' && parsed.precision > typePrecision) precision = isFloat ? 9 : 17;
         nb = NumberBuffer::FromDouble(value, precision);
     }
     if (!standard) return FormatCustom(std::move(nb), format, info);
-    return FormatStandard(std::move(nb), spec, typePrecision, format, type, info);
+    return FormatStandard(std::move(nb), parsed, typePrecision, format, type, info);
 }
 
 }  // namespace

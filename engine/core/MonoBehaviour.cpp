@@ -1,0 +1,7 @@
+#include "engine/core/MonoBehaviour.h"
+
+namespace engine {
+
+MonoBehaviour::~MonoBehaviour() = default;
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/testing/HeadlessRuntime.h"
+
+#include <cmath>
+
+namespace engine {
+
+HeadlessRuntime::HeadlessRuntime(double frameDelta, RuntimeOptions options)
+    : runtime_(Manual(options)), frameDelta_(frameDelta) {}
+
+void HeadlessRuntime::StepFrames(int n) {
+    for (int i = 0; i < n; ++i)
+        runtime_.Step(frameDelta_);
+}
+
+void HeadlessRuntime::StepSeconds(double seconds) {
+    // The small slack keeps 0.1 s at 0.02 s a frame at five frames despite rounding.
+    const double frames = std::ceil(seconds / frameDelta_ - 1e-9);
+    StepFrames(frames < 1.0 ? 1 : static_cast<int>(frames));
+}
+
+}  // namespace engine
