@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Time.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 
@@ -54,6 +55,10 @@ void ActionManager::StopAllActions(const ActionTarget& target) {
 int ActionManager::ActionCount(const ActionTarget& target) const {
     const int index = FindTargetIndex(target);
     return index < 0 ? 0 : entries_[index]->actions.Count();
+}
+
+void ActionManager::Update() {
+    Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
 }
 
 void ActionManager::Update(float deltaTime, float unscaledDeltaTime) {
