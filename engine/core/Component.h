@@ -67,6 +67,8 @@ class Component : public Object {
     Component();
     // Whether the component's own switch is on; Behaviour adds the switch.
     virtual bool selfEnabled() const { return true; }
+    // Whether its destruction has begun (OnDisable or OnDestroy under way or done).
+    bool isBeingDestroyed() const noexcept { return dying_; }
 
   private:
     friend class GameObject;

@@ -6,6 +6,8 @@
 #include <type_traits>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/CoroutineHandle.h"
 #include "engine/core/GuiEvent.h"
 
 namespace engine {
@@ -48,6 +50,16 @@ class MonoBehaviour : public Behaviour {
     virtual void OnRectTransformDimensionsChange() {}
     // Called by GameObject::SendMessage with the message's method name.
     virtual void ReceiveMessage(std::string_view method) { static_cast<void>(method); }
+
+    // Coroutines.
+    // Run the coroutine up to its first wait and keep it running for this component; it stops
+    // when the object is deactivated or destroyed (not when the component is disabled). On an
+    // inactive object it logs an error and returns a null handle.
+    CoroutineHandle StartCoroutine(Coroutine coroutine);
+    // Stop one coroutine; a finished or null handle is ignored.
+    void StopCoroutine(CoroutineHandle handle);
+    // Stop every coroutine this component started.
+    void StopAllCoroutines();
 
     // Compute which per-frame messages class Self overrides. An override the engine cannot
     // see (private, or overloaded) counts as overridden, which only costs a call.

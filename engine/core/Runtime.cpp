@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "engine/core/World.h"
+#include "engine/resource/Resources.h"
+#include "engine/scene/SceneSystem.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
+#include "engine/util/MainThreadQueue.h"
 
 namespace engine {
 namespace {
@@ -16,16 +18,6 @@ namespace {
 constexpr int kMaxFixedStepsPerFrame = 100;
 
 Runtime* g_current = nullptr;
-
-struct WorkQueue {
-    std::mutex mutex;
-    std::vector<std::function<void()>> items;
-};
-
-WorkQueue& MainThreadQueue() {
-    static WorkQueue queue;
-    return queue;
-}
 
 template <class Fn>
 void Guarded(Fn&& fn) {
@@ -38,17 +30,6 @@ void Guarded(Fn&& fn) {
     }
 }
 
-void DrainMainThreadQueue() {
-    std::vector<std::function<void()>> work;
-    {
-        WorkQueue& queue = MainThreadQueue();
-        std::lock_guard lock(queue.mutex);
-        work.swap(queue.items);
-    }
-    for (auto& item : work)
-        Guarded(item);
-}
-
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
@@ -57,20 +38,24 @@ Runtime::Runtime(RuntimeOptions options)
         throw InvalidOperationException("An engine runtime is already running; only one may exist");
     options_.sceneLoadFrames = std::max(1, options_.sceneLoadFrames);
     world_ = std::make_unique<World>();
+    world_->SetCoroutineStopper(
+        [](void* scheduler, std::int64_t owner) {
+            static_cast<CoroutineScheduler*>(scheduler)->StopAll(static_cast<std::uint64_t>(owner));
+        },
+        &coroutines_);
+    scenes_ = std::make_unique<SceneSystem>(*world_, options_.sceneLoadFrames);
     start_ = std::chrono::steady_clock::now();
-    {
-        // Work posted for an earlier runtime would reach objects that are gone.
-        WorkQueue& queue = MainThreadQueue();
-        std::lock_guard lock(queue.mutex);
-        queue.items.clear();
-    }
+    // Assets loaded for an earlier runtime may hold on to its state.
+    Resources::ClearCache();
     g_current = this;
     World::SetCurrent(world_.get());
 }
 
 Runtime::~Runtime() {
     Shutdown();
+    scenes_.reset();
     world_.reset();
+    Resources::ClearCache();
     World::SetCurrent(nullptr);
     g_current = nullptr;
 }
@@ -90,12 +75,16 @@ void Runtime::Step(double realDeltaSeconds) {
     World& world = *world_;
 
     RunHooks(FramePhase::BeginFrame);
-    DrainMainThreadQueue();
+    MainThreadQueue::Instance().Drain();
+    scenes_->RunDue();
 
     AdvanceTime(realDeltaSeconds);
+    coroutines_.BeginFrame(ClockNow());
     RunFixedSteps();
 
     world.RunUpdate();
+    coroutines_.SetClock(ClockNow());
+    coroutines_.RunAfterUpdate();
     world.RunLateUpdate();
     RunHooks(FramePhase::Render);
 
@@ -104,6 +93,8 @@ void Runtime::Step(double realDeltaSeconds) {
     guiBatch_.clear();
     RunHooks(FramePhase::Gui);
 
+    coroutines_.SetClock(ClockNow());
+    coroutines_.RunEndOfFrame();
     RunHooks(FramePhase::EndOfFrame);
     world.FlushDestroys();
     ++world.time().frameCount;
@@ -146,10 +137,16 @@ void Runtime::RunFixedSteps() {
         time.deltaTime = time.fixedDeltaTime;
         world_->RunFixedUpdate();
         RunHooks(FramePhase::FixedStep);
+        coroutines_.SetClock(ClockNow());
+        coroutines_.RunAfterFixedUpdate();
     }
     time.inFixedTimeStep = false;
     time.time = time.frameTime;
     time.deltaTime = time.frameDeltaTime;
+}
+
+CoroutineClock Runtime::ClockNow() const {
+    return {world_->time().time, realtimeSinceStartup()};
 }
 
 void Runtime::SendApplicationPause(bool paused) {
@@ -200,9 +197,7 @@ void Runtime::QueueGuiEvent(const GuiEvent& event) {
 }
 
 void Runtime::PostToMainThread(std::function<void()> work) {
-    WorkQueue& queue = MainThreadQueue();
-    std::lock_guard lock(queue.mutex);
-    queue.items.push_back(std::move(work));
+    MainThreadQueue::Instance().Post(std::move(work));
 }
 
 double Runtime::realtimeSinceStartup() const {

@@ -5,10 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/CoroutineScheduler.h"
 #include "engine/core/GuiEvent.h"
 
 namespace engine {
 
+class SceneSystem;
 class World;
 
 // Points of the frame where subsystems plug in their work, in frame order.
@@ -62,7 +64,8 @@ class Runtime {
     void RemoveHook(int id);
     // Queue a GUI event for this frame's OnGUI messages.
     void QueueGuiEvent(const GuiEvent& event);
-    // Run work on the main thread at the start of the next frame. Safe from any thread.
+    // Run work on the main thread at the start of the next frame (MainThreadQueue). Safe
+    // from any thread.
     static void PostToMainThread(std::function<void()> work);
 
     // Real seconds since the runtime started.
@@ -71,6 +74,9 @@ class Runtime {
     void AdvanceRealtime(double seconds);
     const RuntimeOptions& options() const noexcept { return options_; }
     World& world() noexcept { return *world_; }
+    SceneSystem& scenes() noexcept { return *scenes_; }
+    // Return the scheduler MonoBehaviour::StartCoroutine hands coroutines to.
+    CoroutineScheduler& coroutines() noexcept { return coroutines_; }
 
   private:
     struct Hook {
@@ -81,9 +87,13 @@ class Runtime {
     void RunHooks(FramePhase phase);
     void RunFixedSteps();
     void AdvanceTime(double realDeltaSeconds);
+    CoroutineClock ClockNow() const;
 
     RuntimeOptions options_;
+    // Declared before the world: objects stop their coroutines while the world is torn down.
+    CoroutineScheduler coroutines_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<SceneSystem> scenes_;
     std::vector<std::vector<Hook>> hooks_;
     std::vector<GuiEvent> guiEvents_;
     std::vector<GuiEvent> guiBatch_;

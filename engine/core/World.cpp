@@ -59,7 +59,9 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-World::World() = default;
+World::World() {
+    activeScene_ = CreateScene("Untitled", true).handle;
+}
 
 World::~World() {
     DestroyEverything();
@@ -621,6 +623,10 @@ SceneData& World::TargetScene() {
     if (!builds_.empty()) {
         if (SceneData* scene = FindScene(builds_.back().sceneHandle)) return *scene;
     }
+    return ActiveScene();
+}
+
+SceneData& World::ActiveScene() {
     if (SceneData* scene = FindScene(activeScene_)) return *scene;
     // Objects always need a home: with no scene left, an empty one becomes active.
     SceneData& scene = CreateScene("Untitled", true);

@@ -104,6 +104,8 @@ class World {
     SceneData& PersistentScene();
     // Return the scene new objects go to: the one being built, else the active scene.
     SceneData& TargetScene();
+    // Return the active scene; with no scene left, an empty one is made active.
+    SceneData& ActiveScene();
     int activeSceneHandle() const noexcept { return activeScene_; }
     void SetActiveSceneHandle(int handle) noexcept { activeScene_ = handle; }
     // Loaded scenes in load order (the persistent one, once made, among them).
