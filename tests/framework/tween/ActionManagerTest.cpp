@@ -174,15 +174,14 @@ TEST_F(ActionManagerTest, StopAllActionsOfTheOwnTargetSkipsTheRestOfItsActions) 
 TEST_F(ActionManagerTest, AnActionStoppedDuringAPassIsRemovedOnce) {
     // Only the manager holds these actions: removing one during its own step must not free it
     // while it still runs (the sanitizer build shows a use after free otherwise).
-    std::shared_ptr<ActionBase> self;
+    ActionBase* self = nullptr;
     auto stopSelf = Call("stop self", log, [&] { manager.StopAction(a, *self); });
-    self = stopSelf;
+    self = stopSelf.get();
     auto later = Probe("later", 1.0f, log);
     manager.Run(a, std::move(stopSelf), kScaled);
     manager.Run(a, Call("stop later", log, [&] { manager.StopAction(a, *later); }), kScaled);
     manager.Run(a, later, kScaled);
     manager.Run(a, Probe("last", 1.0f, log), kScaled);
-    self.reset();
     Frame();
     EXPECT_EQ(log, (CallLog{"stop self", "stop later", "later:stop", "last:0"}));
     EXPECT_EQ(manager.ActionCount(a), 1);
