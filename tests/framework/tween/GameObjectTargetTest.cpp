@@ -32,6 +32,9 @@ class GameObjectTargetTest : public engine::EngineTest {
         engine::GameObject* child = engine::GameObject::Create("child");
         child->transform().SetParent(&parent->transform(), false);
         target = child->AddComponent<TransformTarget>();
+        // The shared manager outlives runtimes: one frame drops what earlier tests' dead
+        // targets left behind, so the count below is this test's baseline.
+        StepFrames(1);
         targetsBefore = ActionManager::Instance().TargetCount();
     }
 
