@@ -1,6 +1,55 @@
 #include <cstdio>
+#include <string>
 
-int main() {
-    std::puts("blocktime");
-    return 0;
+#include "engine/app/Application.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputDriver.h"
+#include "engine/platform/AppShell.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/util/Random.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "blocktime: %s\n%s", message.c_str(),
+                 engine::LaunchOptions::Usage().c_str());
+    return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const engine::LaunchParseResult parsed = engine::LaunchOptions::Parse(argc, argv);
+    if (!parsed.ok) return UsageError(parsed.error);
+    const engine::LaunchOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(engine::LaunchOptions::Usage().c_str(), stdout);
+        return 0;
+    }
+
+    if (options.dataDir) {
+        if (!engine::Application::SetPersistentDataPath(*options.dataDir)) {
+            return UsageError("cannot use '" + *options.dataDir + "' as the data folder");
+        }
+    } else {
+        // A missing save folder is logged; the game still starts and its saves report failure.
+        engine::Application::InitializePersistentDataPath();
+    }
+    // Every generator made without a seed (the shared ones of the framework and the game) starts
+    // from this one.
+    engine::Random::SetDefaultSeed(options.seed);
+    if (options.scene && !engine::SceneManager::IsSceneRegistered(*options.scene)) {
+        return UsageError("no scene named '" + *options.scene + "'");
+    }
+
+    // Headless runs keep a manual real clock, so they are the same on every machine.
+    engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.manualClock = options.headless;
+    engine::Runtime runtime(runtimeOptions);
+    engine::InputDriver input(runtime);
+    engine::AppShell shell(options, engine::AppShell::EngineFor(runtime));
+    return shell.Run();
 }

@@ -35,8 +35,6 @@ PathState& Paths() {
 
 std::atomic<int> gTargetFrameRate{-1};
 std::atomic<bool> gQuitRequested{false};
-std::atomic<bool> gHasSeed{false};
-std::atomic<std::int32_t> gSeed{0};
 
 bool CreateFolder(const std::string& dir) {
     std::error_code error;
@@ -114,16 +112,6 @@ SystemLanguage Application::systemLanguage() {
     return SystemLanguage::Unknown;
 }
 
-std::optional<std::int32_t> Application::randomSeed() {
-    if (!gHasSeed.load()) return std::nullopt;
-    return gSeed.load();
-}
-
-void Application::SetRandomSeed(std::optional<std::int32_t> seed) {
-    gSeed.store(seed.value_or(0));
-    gHasSeed.store(seed.has_value());
-}
-
 int Application::targetFrameRate() {
     return gTargetFrameRate.load(std::memory_order_relaxed);
 }
@@ -148,7 +136,6 @@ void Application::Reset() {
     }
     gTargetFrameRate.store(-1);
     gQuitRequested.store(false);
-    SetRandomSeed(std::nullopt);
 }
 
 }  // namespace engine

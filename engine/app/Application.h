@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,11 +35,6 @@ class Application {
     // Return the user's language from the locale (LC_ALL, then LC_MESSAGES, then LANG).
     static SystemLanguage systemLanguage();
 
-    // Return the seed the shared random generators start from; absent means seed from the clock.
-    static std::optional<std::int32_t> randomSeed();
-    // Fix the seed of the shared random generators (the --seed option; set before they are made).
-    static void SetRandomSeed(std::optional<std::int32_t> seed);
-
     // Return the frame rate the shell paces to; -1 (or any value <= 0) means unlimited.
     static int targetFrameRate();
     // Set the frame rate the shell paces to; values <= 0 mean unlimited.
@@ -52,8 +45,7 @@ class Application {
     // Return whether a quit was requested.
     static bool isQuitRequested();
 
-    // Restore the start-up state (no path resolved, unlimited frame rate, no quit request, no
-    // fixed seed).
+    // Restore the start-up state (no path resolved, unlimited frame rate, no quit request).
     static void Reset();
 };
 

@@ -241,12 +241,14 @@ std::string_view KeyCodeToInputName(KeyCode code) {
 }
 
 std::optional<KeyCode> KeyCodeFromInputName(std::string_view name) {
-    // Input names are lowercase; callers write "Left Ctrl" as often as "left ctrl".
+    const auto& map = Tables().byInputName;
+    // Polled every frame by name, so the usual lowercase spelling is found without copying.
+    if (auto it = map.find(name); it != map.end()) return it->second;
+    // Callers write "Left Ctrl" as often as "left ctrl".
     std::string lower(name);
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    const auto& map = Tables().byInputName;
     auto it = map.find(lower);
     if (it == map.end()) return std::nullopt;
     return it->second;

@@ -16,7 +16,12 @@ struct sigaction gPreviousTerm;
 bool gInstalled = false;
 
 void OnSignal(int number) {
-    gLastSignal.store(number);
+    // A second signal while the first is still being handled means the quit hangs: let the
+    // default action end the process.
+    if (gLastSignal.exchange(number) != 0) {
+        signal(number, SIG_DFL);
+        raise(number);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 namespace engine {
 
 // Turns SIGINT and SIGTERM into a quit request the frame loop polls, so the game quits through
-// its normal path (OnApplicationQuit, then objects destroyed) instead of dying mid-frame.
+// its normal path (OnApplicationQuit, then objects destroyed) instead of dying mid-frame. A
+// second signal before Clear ends the process at once, in case the quit itself hangs.
 class QuitSignals {
   public:
     // Install the handlers (again: harmless). Return false if the system refused.

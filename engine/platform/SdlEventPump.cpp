@@ -17,7 +17,10 @@ SdlEventPump::SdlEventPump(SdlWindow& window, Callbacks callbacks)
 
 SdlEventPump::~SdlEventPump() {
     CloseController();
-    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (controllersStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
 }
 
 bool SdlEventPump::Open() {

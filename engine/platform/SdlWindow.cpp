@@ -15,6 +15,16 @@ namespace {
 // Displays report a few dozen modes; anything beyond this is a broken driver.
 constexpr int kMaxDisplayModes = 256;
 
+// Video starts once per process and stays up: shutting it down unloads the OpenGL driver, whose
+// leftovers then show up as leaks of an unknown module, and reopening costs time in tests.
+bool StartVideo() {
+    static bool started = false;
+    if (started) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    started = true;
+    return true;
+}
+
 }  // namespace
 
 SdlWindow::~SdlWindow() {
@@ -23,7 +33,7 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::Open(const std::string& title) {
     if (window_ != nullptr) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!StartVideo()) {
         Debug::LogError(std::string("SdlWindow: cannot start video: ") + SDL_GetError());
         return false;
     }
@@ -39,7 +49,6 @@ bool SdlWindow::Open(const std::string& title) {
                                Screen::width(), Screen::height(), flags);
     if (window_ == nullptr) {
         Debug::LogError(std::string("SdlWindow: cannot create the window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
@@ -69,7 +78,6 @@ void SdlWindow::Close() {
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     glVersion_.clear();
 }
@@ -143,3 +151,10 @@ void SdlWindow::ReportDisplay() {
 }
 
 }  // namespace engine
+
+// Leak checks under AddressSanitizer: ignore what the system's D-Bus library, which SDL's video
+// start opens, keeps until exit. Defined here so every program that opens a window has it.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}

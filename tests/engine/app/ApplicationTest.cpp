@@ -149,14 +149,6 @@ TEST_F(ApplicationTest, SystemLanguageFromTheLocale) {
         << "LC_MESSAGES before LANG; an empty LC_ALL does not count";
 }
 
-TEST_F(ApplicationTest, RandomSeedIsAbsentUntilSet) {
-    EXPECT_FALSE(Application::randomSeed().has_value());
-    Application::SetRandomSeed(-42);
-    EXPECT_EQ(Application::randomSeed(), -42);
-    Application::Reset();
-    EXPECT_FALSE(Application::randomSeed().has_value());
-}
-
 class ScreenTest : public ::testing::Test {
   protected:
     void SetUp() override { Screen::Reset(); }

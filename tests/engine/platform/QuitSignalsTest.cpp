@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
+
 namespace engine {
 namespace {
 
@@ -20,6 +22,18 @@ TEST(QuitSignalsTest, InterruptAndTerminateBecomeAQuitRequest) {
     struct sigaction current {};
     sigaction(SIGTERM, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL) << "the previous handler is back";
+}
+
+TEST(QuitSignalsDeathTest, SecondSignalEndsAHangingQuit) {
+    EXPECT_EXIT(
+        {
+            QuitSignals::Install();
+            QuitSignals::Clear();
+            raise(SIGTERM);
+            raise(SIGTERM);
+            std::_Exit(0);  // not reached
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+#include "engine/platform/AppShell.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "engine/app/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/QuitSignals.h"
+#include "engine/platform/SdlEventPump.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/util/Debug.h"
+
+namespace engine {
+namespace {
+
+// A real delta larger than this (a debugger stop, a suspended laptop) is reported as this; the
+// engine clamps deltas again by its own maximum.
+constexpr double kMaxRealDelta = 1.0;
+
+// Keeps a minimized window with an unlimited frame rate from spinning a core.
+constexpr auto kMinimizedNap = std::chrono::milliseconds(10);
+
+}  // namespace
+
+AppShell::AppShell(LaunchOptions options, Engine engine)
+    : options_(std::move(options)), engine_(std::move(engine)) {}
+
+AppShell::Engine AppShell::EngineFor(Runtime& runtime) {
+    Engine engine;
+    engine.step = [&runtime](double delta) { runtime.Step(delta); };
+    engine.pause = [&runtime](bool paused) { runtime.SendApplicationPause(paused); };
+    engine.quit = [&runtime] { runtime.SendApplicationQuit(); };
+    engine.shutdown = [&runtime] { runtime.Shutdown(); };
+    return engine;
+}
+
+double AppShell::HeadlessFrameDelta() {
+    const int rate = Application::targetFrameRate();
+    return rate > 0 ? 1.0 / rate : 1.0 / 60.0;
+}
+
+bool AppShell::ShouldStop() const {
+    if (closeRequested_ || QuitSignals::received() || Application::isQuitRequested()) return true;
+    return options_.frames && frames_ >= *options_.frames;
+}
+
+int AppShell::Run() {
+    QuitSignals::Clear();
+    if (!QuitSignals::Install()) Debug::LogWarning("AppShell: cannot handle SIGINT and SIGTERM");
+    const int status = options_.headless ? RunHeadless() : RunWindowed();
+    QuitSignals::Uninstall();
+    return status;
+}
+
+void AppShell::LoadStartScene() {
+    // The command line checked the name; the load completes during the first frames.
+    if (options_.scene) SceneManager::LoadSceneAsync(*options_.scene, LoadSceneMode::Single);
+}
+
+int AppShell::RunHeadless() {
+    LoadStartScene();
+    while (!ShouldStop()) {
+        if (engine_.step) engine_.step(HeadlessFrameDelta());
+        ++frames_;
+    }
+    Finish();
+    return kExitOk;
+}
+
+int AppShell::RunWindowed() {
+    // Our own handlers turn signals into a normal quit; SDL's would race with them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SdlWindow window;
+    if (!window.Open("Blocktime")) {
+        Debug::LogError("AppShell: no window; use --headless to run without a display");
+        return kExitFailure;
+    }
+    Debug::Log("AppShell: window open, OpenGL " + window.glVersion());
+    SdlEventPump pump(window, {[this] { closeRequested_ = true; },
+                               [this](bool paused) {
+                                   if (engine_.pause) engine_.pause(paused);
+                               }});
+    pump.Open();
+    LoadStartScene();
+
+    FramePacer pacer;
+    auto last = FramePacer::Clock::now();
+    while (!ShouldStop()) {
+        pump.Pump();
+        if (ShouldStop()) break;
+        const auto now = FramePacer::Clock::now();
+        double delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (delta > kMaxRealDelta) delta = kMaxRealDelta;
+
+        if (engine_.step) engine_.step(delta);
+        ++frames_;
+        if (!pump.isMinimized()) {
+            window.Clear(clear_[0], clear_[1], clear_[2], 1.0f);
+            window.Present();
+        } else if (Application::targetFrameRate() <= 0) {
+            std::this_thread::sleep_for(kMinimizedNap);
+        }
+        pacer.Wait(Application::targetFrameRate());
+    }
+    // Objects go before the window, so OnApplicationQuit and OnDestroy still see a live
+    // context and screen.
+    Finish();
+    window.Close();
+    return kExitOk;
+}
+
+void AppShell::Finish() {
+    if (QuitSignals::received()) {
+        Debug::Log("AppShell: quitting on signal " + std::to_string(QuitSignals::lastSignal()));
+    }
+    if (engine_.quit) engine_.quit();
+    Debug::Log("AppShell: OnApplicationQuit sent after " + std::to_string(frames_) + " frames");
+    if (engine_.shutdown) engine_.shutdown();
+}
+
+}  // namespace engine

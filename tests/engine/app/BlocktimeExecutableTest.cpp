@@ -1,0 +1,112 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;  // exit status, or -1 when the program did not exit normally
+    std::string output;
+};
+
+// Run the built game with the arguments, collecting stdout and stderr together. When
+// `signalAfter` is set, send SIGTERM once that text has appeared in the output.
+RunResult RunBlocktime(const std::vector<std::string>& args, const std::string& signalAfter = {}) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(pipeFds[1], STDERR_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(BLOCKTIME_EXECUTABLE));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(BLOCKTIME_EXECUTABLE, argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    RunResult result;
+    bool signalled = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    char buffer[4096];
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        result.output.append(buffer, static_cast<std::size_t>(n));
+        if (!signalled && !signalAfter.empty() &&
+            result.output.find(signalAfter) != std::string::npos) {
+            kill(pid, SIGTERM);
+            signalled = true;
+        }
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    if (std::chrono::steady_clock::now() >= deadline) kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class BlocktimeExecutableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dataDir_ = fs::temp_directory_path() / ("blocktime-e2e-" + std::to_string(getpid()));
+        fs::remove_all(dataDir_);
+    }
+    void TearDown() override { fs::remove_all(dataDir_); }
+    fs::path dataDir_;
+};
+
+TEST_F(BlocktimeExecutableTest, HeadlessRunsTheFramesAndExitsZero) {
+    const RunResult r =
+        RunBlocktime({"--headless", "--frames", "3", "--seed", "7", "--data-dir", dataDir_});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("OnApplicationQuit sent after 3 frames"), std::string::npos)
+        << r.output;
+    EXPECT_TRUE(fs::is_directory(dataDir_)) << "the data folder is created at start";
+}
+
+TEST_F(BlocktimeExecutableTest, BadCommandLinesPrintUsageAndExitTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--headless", "--frames", "many"},
+        {"--seed"},
+        {"--headless", "--frames", "1", "--scene", "NoSuchScene"},
+    };
+    for (const auto& args : cases) {
+        const RunResult r = RunBlocktime(args);
+        EXPECT_EQ(r.status, 2) << args[0] << "\n" << r.output;
+        EXPECT_NE(r.output.find("usage: blocktime"), std::string::npos) << r.output;
+    }
+    const RunResult help = RunBlocktime({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("usage: blocktime"), std::string::npos);
+}
+
+TEST_F(BlocktimeExecutableTest, WindowQuitsCleanlyOnSigterm) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no display";
+    const RunResult r = RunBlocktime({"--data-dir", dataDir_}, "window open");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("quitting on signal 15"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("OnApplicationQuit sent"), std::string::npos) << r.output;
+}
+
+}  // namespace
