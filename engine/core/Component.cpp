@@ -1,8 +1,17 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ComponentAllocator.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+void* Component::operator new(std::size_t bytes) {
+    return ComponentAllocator::Allocate(bytes);
+}
+
+void Component::operator delete(void* pointer, std::size_t bytes) noexcept {
+    ComponentAllocator::Free(pointer, bytes);
+}
 
 Component::Component() = default;
 Component::~Component() = default;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -56,6 +58,17 @@ class Component : public Object {
 
     // Return the descriptor of the component's class.
     const ComponentType& componentType() const noexcept { return *type_; }
+
+    // Components live in the engine's slabs (see ComponentAllocator). Over-aligned classes
+    // go to the global allocator.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* pointer, std::size_t bytes) noexcept;
+    static void* operator new(std::size_t bytes, std::align_val_t alignment) {
+        return ::operator new(bytes, alignment);
+    }
+    static void operator delete(void* pointer, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(pointer, alignment);
+    }
 
     // Per-frame message bits of a class; MonoBehaviour computes them for its subclasses.
     template <class Self>

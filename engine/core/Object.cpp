@@ -27,12 +27,25 @@ void FindAllComponents(const ComponentQuery& query, bool includeInactive,
 }  // namespace detail
 
 Object::Object(std::string name)
-    : name_(std::move(name)),
+    : name_(name.empty() ? nullptr : std::make_unique<std::string>(std::move(name))),
       instanceId_(ObjectRegistry::NextInstanceId()),
       handleId_(ObjectRegistry::Acquire(this)) {}
 
 Object::~Object() {
     ObjectRegistry::Release(handleId_);
+}
+
+const std::string& Object::name() const {
+    static const std::string empty;
+    return name_ != nullptr ? *name_ : empty;
+}
+
+void Object::SetName(std::string name) {
+    if (name_ != nullptr) {
+        *name_ = std::move(name);
+    } else if (!name.empty()) {
+        name_ = std::make_unique<std::string>(std::move(name));
+    }
 }
 
 void Object::Destroy(Object* object, float delaySeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -25,9 +26,9 @@ class Object {
     Object& operator=(const Object&) = delete;
 
     // Return the object's name.
-    virtual const std::string& name() const { return name_; }
+    virtual const std::string& name() const;
     // Rename the object.
-    virtual void SetName(std::string name) { name_ = std::move(name); }
+    virtual void SetName(std::string name);
     // Return the id unique to this object for the whole run; ids grow in creation order.
     std::int64_t GetInstanceID() const noexcept { return instanceId_; }
     // Return whether Destroy was called on the object (or on what owns it) and has yet to act.
@@ -65,7 +66,9 @@ class Object {
     explicit Object(std::string name = {});
 
   private:
-    std::string name_;
+    // Held apart: components share their game object's name and leave it empty, which keeps
+    // them small for the per-frame walks over them.
+    std::unique_ptr<std::string> name_;
     std::int64_t instanceId_;
     ObjectRegistry::Id handleId_;
 };

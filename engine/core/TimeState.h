@@ -3,7 +3,7 @@
 namespace engine {
 
 // The clock values of one runtime, as Time reports them. Times are kept in double so that
-// long sessions keep millisecond precision; Time hands out floats where the original did.
+// long sessions keep millisecond precision; Time hands most of them out as floats.
 struct TimeState {
     double time = 0.0;          // scaled seconds since start (inside fixed steps: fixedTime)
     double frameTime = 0.0;     // scaled seconds at the frame's start, outside fixed steps

@@ -253,9 +253,10 @@ void World::SetSceneRecursive(GameObject& object, int sceneHandle) {
 
 void World::DetachFromScene(GameObject& object) {
     if (SceneData* scene = FindScene(object.sceneHandle_)) {
+        // From the back: scenes are torn down last root first, and new roots sit at the end.
         auto& roots = scene->roots;
-        auto it = std::find(roots.begin(), roots.end(), &object);
-        if (it != roots.end()) roots.erase(it);
+        auto it = std::find(roots.rbegin(), roots.rend(), &object);
+        if (it != roots.rend()) roots.erase(std::next(it).base());
     }
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+
+namespace orvo {
+
+// The host's input component: while it is disabled, the framework's widgets and the game's
+// menus ignore user input (scene loads switch it off). Game::SetInputEnabled switches it.
+class InputSwitch : public engine::MonoBehaviour {};
+
+}  // namespace orvo

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "framework/core/FrameworkSettings.h"
+
+namespace orvo {
+
+// The settings asset of the desktop build: the framework settings plus the window defaults.
+class PlatformSettings : public FrameworkSettings {
+  public:
+    bool defaultFullScreen = true;
+    bool resizableWindow = true;
+    int defaultScreenWidth = 1080;
+    int defaultScreenHeight = 1920;
+};
+
+}  // namespace orvo

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/tween/ActionBase.h"
+#include "framework/tween/IterableList.h"
+
+namespace orvo {
+
+// How a running action measures frame time.
+enum class ActionTimeMode : int {
+    Default = 0,   // resolved by ActionManager::useUnscaledTimeByDefault when started
+    Scaled = 1,    // the engine's scaled delta time: stops while the time scale is 0
+    Unscaled = 2,  // the engine's unscaled delta time: runs while the time scale is 0
+};
+
+// Keeps, for every target, its running actions in start order and advances them once a frame.
+//
+// Actions may start and stop actions (on any target) while the manager steps them. A target
+// destroyed while it has actions is detected through its lifetime token: its actions are stopped
+// and dropped instead of being stepped against freed memory.
+class ActionManager {
+  public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Return the shared manager, created on first use.
+    static ActionManager& Instance();
+
+    // Start the action on the target. A null action raises ArgumentNullException. An action
+    // object must not run twice at the same time.
+    void Run(ActionTarget& target, std::shared_ptr<ActionBase> action,
+             ActionTimeMode timeMode = ActionTimeMode::Default);
+    // Stop and remove the action if it runs on the target.
+    void StopAction(const ActionTarget& target, const ActionBase& action);
+    // Stop and remove the earliest started action of the target with the tag.
+    void StopActionByTag(const ActionTarget& target, int tag);
+    // Stop every action of the target.
+    void StopAllActions(const ActionTarget& target);
+
+    // Advance every running action by one frame of the engine's time.
+    void Update();
+    // Advance every running action: scaled actions by deltaTime, unscaled ones by
+    // unscaledDeltaTime. A nested call from inside an action raises InvalidOperationException.
+    void Update(float deltaTime, float unscaledDeltaTime);
+
+    // Return how many targets have running actions (destroyed ones not yet dropped included).
+    int TargetCount() const { return entries_.Count(); }
+    // Return how many actions run on the target.
+    int ActionCount(const ActionTarget& target) const;
+
+    // The mode that ActionTimeMode::Default resolves to: false Scaled, true Unscaled.
+    bool useUnscaledTimeByDefault = false;
+
+  private:
+    struct RunningAction {
+        std::shared_ptr<ActionBase> action;
+        ActionTimeMode timeMode;
+    };
+    struct TargetEntry {
+        const ActionTarget* target = nullptr;
+        std::weak_ptr<const void> lifetime;
+        IterableList<RunningAction> actions;
+    };
+    using EntryPtr = std::unique_ptr<TargetEntry>;
+
+    int FindTargetIndex(const ActionTarget& target) const;
+    static int FindActionIndex(const TargetEntry& entry, const ActionBase& action);
+    static int FindActionIndexByTag(const TargetEntry& entry, int tag);
+    void RemoveActionAt(int entryIndex, int actionIndex);
+    void StopAllAt(int entryIndex);
+    EntryPtr DetachEntry(int entryIndex);
+    void RetireEntry(EntryPtr entry);
+    EntryPtr NewEntry();
+    void StepEntry(TargetEntry& entry, float deltaTime, float unscaledDeltaTime);
+    void RemoveCurrentAfterFailure();
+
+    IterableList<EntryPtr> entries_;
+    // Entries are kept for reuse, so targets coming and going allocate nothing in steady state.
+    // While Update runs, removed entries wait in retired_: the loop may still be inside one.
+    std::vector<EntryPtr> spare_;
+    std::vector<EntryPtr> retired_;
+    bool updating_ = false;
+    // The record being stepped; when it is removed during its own step, its action is kept
+    // alive here until the step has returned.
+    TargetEntry* currentEntry_ = nullptr;
+    bool currentRemoved_ = false;
+    std::shared_ptr<ActionBase> currentKeepAlive_;
+};
+
+}  // namespace orvo

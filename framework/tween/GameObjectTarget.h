@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/core/CachedTransformBehaviour.h"
+#include "framework/tween/ActionTarget.h"
+
+namespace orvo {
+
+// Makes a game object an action target: scale, position and rotation through its transform,
+// active through the object. A plain object has no colour: colour access warns and reads white.
+// Subclasses with a colour override the colour pair.
+class GameObjectTarget : public CachedTransformBehaviour, public ActionTarget {
+  public:
+    engine::Vector3 GetScale() override;
+    void SetScale(engine::Vector3 value) override;
+    engine::Vector3 GetPosition() override;
+    void SetPosition(engine::Vector3 value) override;
+    engine::Vector3 GetLocalPosition() override;
+    void SetLocalPosition(engine::Vector3 value) override;
+    engine::Vector3 GetRotation() override;
+    void SetRotation(engine::Vector3 value) override;
+    engine::Vector3 GetLocalRotation() override;
+    void SetLocalRotation(engine::Vector3 value) override;
+    engine::Color GetColor() override;
+    void SetColor(engine::Color value) override;
+    bool IsActive() override;
+    void SetActive(bool value) override;
+
+  private:
+    engine::Transform& Placement();
+    void WarnNoColor();
+};
+
+}  // namespace orvo
