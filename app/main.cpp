@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/FrameworkContent.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/core/Runtime.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/AppShell.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Random.h"
+#include "framework/core/Game.h"
 
 namespace {
 
@@ -50,6 +52,9 @@ int main(int argc, char** argv) {
     runtimeOptions.manualClock = options.headless;
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
+    // The host starts the framework (root, settings) and stays for the whole run.
+    content::RegisterFrameworkContent();
+    orvo::Game::Instance();
     engine::AppShell shell(options, engine::AppShell::EngineFor(runtime));
     return shell.Run();
 }
