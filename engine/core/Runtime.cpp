@@ -56,6 +56,7 @@ Runtime::~Runtime() {
     scenes_.reset();
     world_.reset();
     Resources::ClearCache();
+    MainThreadQueue::Instance().Clear();
     World::SetCurrent(nullptr);
     g_current = nullptr;
 }

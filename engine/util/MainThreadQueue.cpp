@@ -53,4 +53,13 @@ std::size_t MainThreadQueue::Pending() const {
     return pending_.size();
 }
 
+void MainThreadQueue::Clear() {
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(pending_);
+    }
+    // Destroyed outside the lock: a captured object's destructor may post again.
+}
+
 }  // namespace engine

@@ -27,6 +27,9 @@ class MainThreadQueue {
     int Drain();
     // Return how many items wait.
     std::size_t Pending() const;
+    // Drop every waiting item without running it; the engine does this when a runtime ends, so
+    // work posted for one runtime never runs in the next.
+    void Clear();
 
   private:
     mutable std::mutex mutex_;

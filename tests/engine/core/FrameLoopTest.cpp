@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Time.h"
+#include "engine/testing/HeadlessRuntime.h"
 #include "engine/util/Debug.h"
 #include "tests/support/EngineTest.h"
 
@@ -176,6 +177,17 @@ TEST_F(FrameLoopTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadNextFrame) {
     StepFrames(2);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(ranOn, mainThread);
+}
+
+TEST(FrameLoopQueueTest, WorkLeftByAnEndedRuntimeNeverRunsInTheNext) {
+    int runs = 0;
+    {
+        HeadlessRuntime first;
+        Runtime::PostToMainThread([&] { ++runs; });
+    }
+    HeadlessRuntime second;
+    second.StepFrames(1);
+    EXPECT_EQ(runs, 0);
 }
 
 TEST_F(FrameLoopTest, HooksThatThrowAreLoggedAndMayRemoveThemselves) {
