@@ -643,10 +643,18 @@ void World::MoveToScene(GameObject& root, SceneData& scene) {
 }
 
 void World::RemoveScene(int handle) {
+    UnloadSceneObjects(handle);
+    EraseScene(handle);
+}
+
+void World::UnloadSceneObjects(int handle) {
     SceneData* scene = FindScene(handle);
     if (scene == nullptr) return;
     scene->loaded = false;
     DestroyRoots(*scene);
+}
+
+void World::EraseScene(int handle) {
     auto it = std::find_if(scenes_.begin(), scenes_.end(),
                            [handle](const auto& s) { return s->handle == handle; });
     if (it != scenes_.end()) scenes_.erase(it);

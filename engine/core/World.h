@@ -114,6 +114,10 @@ class World {
     void MoveToScene(GameObject& root, SceneData& scene);
     // Destroy all objects of the scene and forget it.
     void RemoveScene(int handle);
+    // The two halves of RemoveScene: mark the scene unloaded and destroy its objects; then
+    // forget it. Between them the scene's name stays readable for the unloaded event.
+    void UnloadSceneObjects(int handle);
+    void EraseScene(int handle);
 
     TimeState& time() noexcept { return time_; }
     const TimeState& time() const noexcept { return time_; }

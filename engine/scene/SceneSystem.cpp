@@ -78,8 +78,9 @@ void SceneSystem::RunDue() {
 }
 
 void SceneSystem::UnloadNow(int handle) {
-    world_.RemoveScene(handle);
+    world_.UnloadSceneObjects(handle);
     Raise(unloaded, Scene(handle));
+    world_.EraseScene(handle);
 }
 
 void SceneSystem::Load(const Pending& pending) {

@@ -138,8 +138,14 @@ TEST_F(SceneManagerTest, UnloadDestroysTheScenesObjectsOnALaterFrame) {
     Object::DontDestroyOnLoad(rescued);
     Handle<GameObject> rescuedHandle(rescued);
     std::vector<int> unloadedHandles;
-    SceneManager::sceneUnloaded().Add(
-        [&](Scene scene) { unloadedHandles.push_back(scene.handle()); });
+    std::string unloadedName;
+    bool loadedInHandler = true;
+    SceneManager::sceneUnloaded().Add([&](Scene scene) {
+        unloadedHandles.push_back(scene.handle());
+        // Handlers tell which scene went by its name (the dialog queue does).
+        unloadedName = scene.name();
+        loadedInHandler = scene.isLoaded();
+    });
     TakeJournal();
 
     auto operation = SceneManager::UnloadSceneAsync(level);
@@ -152,6 +158,8 @@ TEST_F(SceneManagerTest, UnloadDestroysTheScenesObjectsOnALaterFrame) {
     EXPECT_TRUE(rescuedHandle);
     EXPECT_FALSE(level.IsValid());
     EXPECT_EQ(unloadedHandles, (std::vector<int>{level.handle()}));
+    EXPECT_EQ(unloadedName, "Level");
+    EXPECT_FALSE(loadedInHandler);
     EXPECT_EQ(Entries(Journal().begin(), Journal().begin() + 2),
               (Entries{"Level:OnDisable", "Level:OnDestroy"}));
 }
