@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/resource/Resources.h"
+#include "engine/util/Debug.h"
+#include "engine/util/Exceptions.h"
 #include "framework/core/FrameworkRoot.h"
 #include "framework/core/FrameworkSettings.h"
 #include "framework/core/Game.h"
@@ -45,6 +51,37 @@ TEST_F(FrameworkContentTest, TheSettingsAssetIsTheDesktopPlatformSettings) {
     EXPECT_EQ(settings.notificationAction, "Play");
     EXPECT_EQ(&orvo::FrameworkSettings::Current(), &settings);
     EXPECT_FALSE(settings.GameServicesOptions().supportGameCenterGroups);
+}
+
+// The values live in a data file: another file gives other values, and a damaged one is the
+// missing-asset error naming the path, never a half-read asset.
+TEST_F(FrameworkContentTest, TheSettingsComeFromTheDataFileUnderTheAssetsFolder) {
+    const std::string previousRoot = engine::Resources::assetsRoot();
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("blocktime-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Orvo");
+    const auto write = [&](const std::string& text) {
+        std::ofstream(root / "Orvo" / "FrameworkSettings.settings") << text;
+        engine::Resources::ClearCache();
+        orvo::SettingsAsset::ClearCachedInstance();
+    };
+    engine::Resources::SetAssetsRoot(root.string());
+
+    write(R"({"appId": "org.example", "gameServices": {"supportGameCenterGroups": true}})");
+    orvo::PlatformSettings& settings = orvo::FrameworkSettings::PlatformSettings();
+    EXPECT_EQ(settings.appId, "org.example");
+    EXPECT_EQ(settings.notificationAction, "");
+    EXPECT_TRUE(settings.GameServicesOptions().supportGameCenterGroups);
+
+    for (const std::string damaged : {"{\"appId\": ", "[1, 2]"}) {
+        write(damaged);
+        engine::LogCapture log;
+        EXPECT_THROW(orvo::SettingsAsset::Instance(), engine::EngineException) << damaged;
+    }
+
+    engine::Resources::SetAssetsRoot(previousRoot);
+    engine::Resources::ClearCache();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
