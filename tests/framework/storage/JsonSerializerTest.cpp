@@ -216,6 +216,24 @@ TEST(JsonSerializerTest, StreamAndTextReadTheSame) {
     EXPECT_EQ(serializer.Deserialize(empty), nullptr);
 }
 
+TEST(JsonSerializerTest, ReadNodesOutliveTheirRootAndCopiesOwnTheirText) {
+    const std::string longText(100, 'x');
+    JsonNodePtr root = JsonNode::Parse("{\"a\": {\"b\": \"" + longText + "\"}, \"c\": [1.5]}");
+    const JsonObjectPtr a = root->GetObject("a");
+    const JsonArrayPtr c = root->GetArray("c");
+    auto merged = std::make_shared<JsonObject>();
+    merged->AddRange(root);
+    root.reset();
+    EXPECT_EQ(a->GetString("b", {}), longText);
+    EXPECT_EQ(c->At(0)->ToFloat(), 1.5f);
+
+    const JsonNodePtr b =
+        a->GetObject("none") ? nullptr : merged->GetObject("a")->Items()[0].second;
+    const JsonValue copy(static_cast<const JsonValue&>(*b));
+    merged.reset();
+    EXPECT_EQ(copy.ToString(), longText);
+}
+
 std::string Write(const JsonNode* node, bool compact) {
     std::ostringstream out;
     JsonSerializer().Serialize(out, node, compact);
