@@ -227,8 +227,7 @@ TEST(JsonSerializerTest, ReadNodesOutliveTheirRootAndCopiesOwnTheirText) {
     EXPECT_EQ(a->GetString("b", {}), longText);
     EXPECT_EQ(c->At(0)->ToFloat(), 1.5f);
 
-    const JsonNodePtr b =
-        a->GetObject("none") ? nullptr : merged->GetObject("a")->Items()[0].second;
+    const JsonNodePtr b = merged->GetObject("a")->Items()[0].second;
     const JsonValue copy(static_cast<const JsonValue&>(*b));
     merged.reset();
     EXPECT_EQ(copy.ToString(), longText);
