@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "engine/util/Exceptions.h"
@@ -135,22 +136,21 @@ class EscapedText {
     char32_t pendingHigh_ = 0;
 };
 
-// The decimal position of a real's leading digit, roughly: tells a double overflow from an
-// underflow when the text is beyond both ends of the range.
-bool ExceedsOne(std::string_view text) {
+// Whether a real text beyond the range of a double is so by being huge rather than tiny: the
+// decimal exponent of its leading digit, written exponent included, is above zero.
+bool IsLargeMagnitude(std::string_view text) {
     std::size_t i = (text.front() == '-' || text.front() == '+') ? 1 : 0;
-    long long magnitude = 0;
+    long long leading = 0;  // decimal exponent of the leading non-zero digit, plus one
     bool seenNonZero = false;
     bool inFraction = false;
     for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
         if (text[i] == '.') {
             inFraction = true;
-        } else if (text[i] != '0' || seenNonZero) {
-            if (!seenNonZero && inFraction) --magnitude;
+        } else if (!seenNonZero && text[i] == '0') {
+            if (inFraction) --leading;
+        } else {
             seenNonZero = true;
-            if (!inFraction) ++magnitude;
-        } else if (inFraction) {
-            --magnitude;
+            if (!inFraction) ++leading;
         }
     }
     long long exponent = 0;
@@ -163,7 +163,7 @@ bool ExceedsOne(std::string_view text) {
         }
         if (negative) exponent = -exponent;
     }
-    return magnitude + exponent > 0;
+    return leading + exponent > 0;
 }
 
 // Return whether the text is a real in the invariant culture: optional sign, digits with an
@@ -530,87 +530,73 @@ JsonNodePtr JsonTextReader::ReadLiteralValue(std::string_view text) const {
         if (EqualsIgnoringAsciiCase(text, "false")) return arena_->MakeValue(false);
     }
     const std::string_view number = TrimNumberWhite(text);
-
-    // An integer: the first of Int32, UInt32, Int64, UInt64 that holds it.
-    std::size_t i = 0;
-    const bool negative = !number.empty() && number[0] == '-';
-    if (!number.empty() && (number[0] == '-' || number[0] == '+')) ++i;
-    if (i < number.size()) {
-        std::uint64_t magnitude = 0;
-        bool overflow = false;
-        std::size_t j = i;
-        for (; j < number.size() && IsDigit(number[j]); ++j) {
-            const auto digit = static_cast<std::uint64_t>(number[j] - '0');
-            if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-                overflow = true;
-            }
-            magnitude = magnitude * 10 + digit;
-        }
-        if (j == number.size()) {
-            constexpr std::uint64_t kInt32Limit = std::uint64_t{1} << 31;
-            constexpr std::uint64_t kInt64Limit = std::uint64_t{1} << 63;
-            if (!overflow && !negative) {
-                if (magnitude < kInt32Limit) {
-                    return arena_->MakeValue(static_cast<std::int32_t>(magnitude));
-                }
-                if (magnitude <= std::numeric_limits<std::uint32_t>::max()) {
-                    return arena_->MakeValue(static_cast<std::uint32_t>(magnitude));
-                }
-                if (magnitude < kInt64Limit) {
-                    return arena_->MakeValue(static_cast<std::int64_t>(magnitude));
-                }
-                return arena_->MakeValue(magnitude);
-            }
-            if (!overflow && negative) {
-                if (magnitude <= kInt32Limit) {
-                    return arena_->MakeValue(
-                        static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude)));
-                }
-                if (magnitude <= kInt64Limit) {
-                    return arena_->MakeValue(static_cast<std::int64_t>(0 - magnitude));
-                }
-            }
-            throw engine::FormatException("JSON text: the integer " + std::string(number) +
-                                          " is beyond 64 bits");
-        }
-    }
-
-    // A real: Single when it fits a float (rounding to the largest one included), else Double.
-    if (number == "NaN") return arena_->MakeValue(std::numeric_limits<float>::quiet_NaN());
-    if (number == "Infinity") {
-        return arena_->MakeValue(std::numeric_limits<float>::infinity());
-    }
-    if (number == "-Infinity") {
-        return arena_->MakeValue(-std::numeric_limits<float>::infinity());
-    }
-    if (IsRealText(number)) {
-        const std::string_view digits = number[0] == '+' ? number.substr(1) : number;
-        const char* first = digits.data();
-        const char* last = first + digits.size();
-        float single = 0;
-        const auto parsedSingle = std::from_chars(first, last, single);
-        if (parsedSingle.ec == std::errc()) return arena_->MakeValue(single);
-        double real = 0;
-        const auto parsedDouble = std::from_chars(first, last, real);
-        const bool negativeReal = digits[0] == '-';
-        if (parsedDouble.ec == std::errc()) {
-            // Beyond the float range either way is a Double; below its smallest step is zero.
-            if (std::fabs(real) > std::numeric_limits<float>::max()) {
-                return arena_->MakeValue(real);
-            }
-            return arena_->MakeValue(negativeReal ? -0.0f : 0.0f);
-        }
-        if (ExceedsOne(digits)) {
-            throw engine::FormatException("JSON text: the number " + std::string(number) +
-                                          " is beyond the range of a double");
-        }
-        return arena_->MakeValue(negativeReal ? -0.0f : 0.0f);
-    }
-
+    if (auto integer = ReadInteger(number)) return std::move(*integer);
+    if (auto real = ReadReal(number)) return std::move(*real);
     const std::string_view word = engine::Utf8::Trim(text);
     if (EqualsIgnoringAsciiCase(word, "true")) return arena_->MakeValue(true);
     if (EqualsIgnoringAsciiCase(word, "false")) return arena_->MakeValue(false);
     return arena_->MakeString(text);
+}
+
+std::optional<JsonNodePtr> JsonTextReader::ReadInteger(std::string_view number) const {
+    const bool negative = !number.empty() && number[0] == '-';
+    const std::size_t first = (!number.empty() && (negative || number[0] == '+')) ? 1 : 0;
+    if (first == number.size()) return std::nullopt;
+    std::uint64_t magnitude = 0;
+    bool overflow = false;
+    for (std::size_t i = first; i < number.size(); ++i) {
+        if (!IsDigit(number[i])) return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(number[i] - '0');
+        if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflow = true;
+        magnitude = magnitude * 10 + digit;
+    }
+    constexpr std::uint64_t kInt32Limit = std::uint64_t{1} << 31;
+    constexpr std::uint64_t kInt64Limit = std::uint64_t{1} << 63;
+    if (!overflow && !negative) {
+        if (magnitude < kInt32Limit) {
+            return arena_->MakeValue(static_cast<std::int32_t>(magnitude));
+        }
+        if (magnitude <= std::numeric_limits<std::uint32_t>::max()) {
+            return arena_->MakeValue(static_cast<std::uint32_t>(magnitude));
+        }
+        if (magnitude < kInt64Limit) return arena_->MakeValue(static_cast<std::int64_t>(magnitude));
+        return arena_->MakeValue(magnitude);
+    }
+    if (!overflow && negative) {
+        if (magnitude <= kInt32Limit) {
+            return arena_->MakeValue(static_cast<std::int32_t>(0 - magnitude));
+        }
+        if (magnitude <= kInt64Limit)
+            return arena_->MakeValue(static_cast<std::int64_t>(0 - magnitude));
+    }
+    throw engine::FormatException("JSON text: the integer " + std::string(number) +
+                                  " is beyond 64 bits");
+}
+
+std::optional<JsonNodePtr> JsonTextReader::ReadReal(std::string_view number) const {
+    if (number == "NaN") return arena_->MakeValue(std::numeric_limits<float>::quiet_NaN());
+    if (number == "Infinity") return arena_->MakeValue(std::numeric_limits<float>::infinity());
+    if (number == "-Infinity") return arena_->MakeValue(-std::numeric_limits<float>::infinity());
+    if (!IsRealText(number)) return std::nullopt;
+
+    // Single when it fits a float (rounding to the largest one included), else Double.
+    const std::string_view digits = number[0] == '+' ? number.substr(1) : number;
+    const char* first = digits.data();
+    const char* last = first + digits.size();
+    float single = 0;
+    if (std::from_chars(first, last, single).ec == std::errc()) return arena_->MakeValue(single);
+    // Out of the float range: too large either way is a Double, too small is a zero.
+    const float zero = digits[0] == '-' ? -0.0f : 0.0f;
+    double real = 0;
+    if (std::from_chars(first, last, real).ec == std::errc()) {
+        if (std::fabs(real) > std::numeric_limits<float>::max()) return arena_->MakeValue(real);
+        return arena_->MakeValue(zero);
+    }
+    if (IsLargeMagnitude(digits)) {
+        throw engine::FormatException("JSON text: the number " + std::string(number) +
+                                      " is beyond the range of a double");
+    }
+    return arena_->MakeValue(zero);
 }
 
 }  // namespace orvo

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,7 +49,12 @@ class JsonTextReader {
     JsonNodePtr ReadValue(Token token);
     JsonNodePtr ReadArray();
     JsonNodePtr ReadObject();
+    // Read an unquoted word: null, a boolean, a number typed by magnitude, or else a string.
     JsonNodePtr ReadLiteralValue(std::string_view text) const;
+    // Read a decimal integer; nothing when the text is none. FormatException beyond 64 bits.
+    std::optional<JsonNodePtr> ReadInteger(std::string_view number) const;
+    // Read a real; nothing when the text is none. FormatException beyond the double range.
+    std::optional<JsonNodePtr> ReadReal(std::string_view number) const;
 
     // Read a quoted string's text after its opening quote, up to and past the closing one.
     std::string_view ReadStringText();

@@ -86,6 +86,23 @@ TEST(JsonSerializerTest, ReaderRaisesOnBrokenStructure) {
     });
 }
 
+TEST(JsonSerializerTest, ReaderKeepsTheOrderOfManyKeysAndFindsTheirDuplicates) {
+    // Small objects check keys by a scan, large ones by the object's index: both ways.
+    for (int count : {3, 16, 17, 40}) {
+        SCOPED_TRACE(count);
+        std::string text = "{";
+        std::string expected = "{";
+        for (int i = count; i > 0; --i) {
+            text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+            expected += "k" + std::to_string(i) + ":Int32 " + std::to_string(i) + ",";
+        }
+        expected.back() = '}';
+        EXPECT_EQ(ParseOutcome(text + "}"), expected);
+        EXPECT_EQ(ParseOutcome(text + "\"k1\": 0}"), kDuplicateKey);
+        EXPECT_EQ(ParseOutcome(text + "\"k" + std::to_string(count) + "\": 0}"), kDuplicateKey);
+    }
+}
+
 TEST(JsonSerializerTest, ReaderTypesNumbersByMagnitude) {
     ExpectReads({
         {"0", "Int32 0"},
