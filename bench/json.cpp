@@ -66,6 +66,7 @@ void BM_OrvoJsonParse(benchmark::State& state) {
     const std::string& text = Answers();
     for (auto _ : state) {
         orvo::JsonNodePtr tree = orvo::JsonNode::Parse(text);
+        if (!tree || tree->Count() == 0) state.SkipWithError("the answers did not read");
         benchmark::DoNotOptimize(tree.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
