@@ -42,7 +42,6 @@ class JsonArray final : public JsonNode {
     std::string Describe() const override;
 
   private:
-
     Elements elements_;
 };
 

@@ -13,6 +13,7 @@
 #include "framework/storage/JsonArray.h"
 #include "framework/storage/JsonObject.h"
 #include "framework/storage/JsonValue.h"
+#include "framework/storage/NodeArena.h"
 
 namespace orvo {
 namespace {
@@ -176,7 +177,11 @@ class BinaryNodeReader {
     explicit BinaryNodeReader(std::string_view bytes)
         : begin_(reinterpret_cast<const std::uint8_t*>(bytes.data())),
           pos_(begin_),
-          end_(begin_ + bytes.size()) {}
+          end_(begin_ + bytes.size()),
+          arena_(new NodeArena(bytes.size())) {}
+    ~BinaryNodeReader() { arena_->Close(); }
+    BinaryNodeReader(const BinaryNodeReader&) = delete;
+    BinaryNodeReader& operator=(const BinaryNodeReader&) = delete;
 
     JsonNodePtr ReadTree() {
         JsonNodePtr root = ReadNode();
@@ -222,7 +227,8 @@ class BinaryNodeReader {
 
     std::int32_t TakeCount() { return static_cast<std::int32_t>(TakeFixed<std::uint32_t>()); }
 
-    std::string TakeString() {
+    // Return the text of a string, valid until the next string is taken.
+    std::string_view TakeString() {
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
             if (shift == 35) Fail("a string length is longer than 5 bytes");
@@ -245,8 +251,9 @@ class BinaryNodeReader {
                 break;
             }
         }
-        if (ascii || engine::Utf8::IsValid(raw)) return std::string(raw);
-        return engine::Utf8::Sanitize(raw);
+        if (ascii || engine::Utf8::IsValid(raw)) return raw;
+        repaired_ = engine::Utf8::Sanitize(raw);
+        return repaired_;
     }
 
     void Enter() {
@@ -276,10 +283,13 @@ class BinaryNodeReader {
         if (count == kNullCount) return nullptr;
         if (count < kNullCount) Fail("the object count " + std::to_string(count) + " is negative");
         Enter();
-        auto object = std::make_shared<JsonObject>();
+        JsonObjectPtr object = arena_->MakeObject();
+        std::string repairedKey;
         object->Reserve(std::min(static_cast<std::size_t>(count), Left() / kSmallestEntry));
         for (std::int32_t i = 0; i < count; ++i) {
-            std::string key = TakeString();
+            // The key must outlive reading its value only when it was repaired.
+            std::string_view key = TakeString();
+            if (key.data() == repaired_.data()) key = repairedKey.assign(key);
             object->Add(key, ReadNode());
         }
         --depth_;
@@ -290,7 +300,7 @@ class BinaryNodeReader {
         const std::int32_t count = TakeCount();
         if (count < 0) Fail("the array count " + std::to_string(count) + " is negative");
         Enter();
-        auto array = std::make_shared<JsonArray>();
+        JsonArrayPtr array = arena_->MakeArray();
         array->Reserve(std::min(static_cast<std::size_t>(count), Left() / kSmallestNode));
         for (std::int32_t i = 0; i < count; ++i) {
             array->Add(ReadNode());
@@ -303,25 +313,21 @@ class BinaryNodeReader {
         const std::uint8_t code = TakeByte();
         switch (static_cast<ValueTypeCode>(code)) {
             case ValueTypeCode::Boolean:
-                return std::make_shared<JsonValue>(TakeByte() != 0);
+                return arena_->MakeValue(TakeByte() != 0);
             case ValueTypeCode::Int32:
-                return std::make_shared<JsonValue>(
-                    static_cast<std::int32_t>(TakeFixed<std::uint32_t>()));
+                return arena_->MakeValue(static_cast<std::int32_t>(TakeFixed<std::uint32_t>()));
             case ValueTypeCode::UInt32:
-                return std::make_shared<JsonValue>(TakeFixed<std::uint32_t>());
+                return arena_->MakeValue(TakeFixed<std::uint32_t>());
             case ValueTypeCode::Int64:
-                return std::make_shared<JsonValue>(
-                    static_cast<std::int64_t>(TakeFixed<std::uint64_t>()));
+                return arena_->MakeValue(static_cast<std::int64_t>(TakeFixed<std::uint64_t>()));
             case ValueTypeCode::UInt64:
-                return std::make_shared<JsonValue>(TakeFixed<std::uint64_t>());
+                return arena_->MakeValue(TakeFixed<std::uint64_t>());
             case ValueTypeCode::Single:
-                return std::make_shared<JsonValue>(
-                    std::bit_cast<float>(TakeFixed<std::uint32_t>()));
+                return arena_->MakeValue(std::bit_cast<float>(TakeFixed<std::uint32_t>()));
             case ValueTypeCode::Double:
-                return std::make_shared<JsonValue>(
-                    std::bit_cast<double>(TakeFixed<std::uint64_t>()));
+                return arena_->MakeValue(std::bit_cast<double>(TakeFixed<std::uint64_t>()));
             case ValueTypeCode::String:
-                return std::make_shared<JsonValue>(TakeString());
+                return arena_->MakeString(TakeString());
             case ValueTypeCode::Empty:
                 break;
         }
@@ -332,6 +338,8 @@ class BinaryNodeReader {
     const std::uint8_t* begin_;
     const std::uint8_t* pos_;
     const std::uint8_t* end_;
+    NodeArena* arena_;
+    std::string repaired_;
     int depth_ = 0;
 };
 

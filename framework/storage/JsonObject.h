@@ -101,6 +101,8 @@ class JsonObject final : public JsonNode {
     std::string Describe() const override;
 
   private:
+    // The text reader checks its keys as it reads them and appends without a second look.
+    friend class JsonTextReader;
 
     // Up to this many entries a linear scan beats hashing; above it the slot index is kept.
     static constexpr std::size_t kLinearLimit = 8;

@@ -3,8 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "engine/util/Exceptions.h"
@@ -45,6 +47,24 @@ std::string_view TrimNumberWhite(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+constexpr std::size_t kStackCapacity = 256;
+// Keys of an object are checked against each other by a scan up to this many; a larger object
+// takes its entries early and checks by its hashed index.
+constexpr std::size_t kScannedKeys = 16;
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// Whether any of the eight bytes of word equals byte.
+bool HasByte(std::uint64_t word, char byte) {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+bool HasHighBit(std::uint64_t word) {
+    return (word & kHighs) != 0;
 }
 
 bool IsDigit(char c) {
@@ -116,22 +136,21 @@ class EscapedText {
     char32_t pendingHigh_ = 0;
 };
 
-// The decimal position of a real's leading digit, roughly: tells a double overflow from an
-// underflow when the text is beyond both ends of the range.
-bool ExceedsOne(std::string_view text) {
+// Whether a real text beyond the range of a double is so by being huge rather than tiny: the
+// decimal exponent of its leading digit, written exponent included, is above zero.
+bool IsLargeMagnitude(std::string_view text) {
     std::size_t i = (text.front() == '-' || text.front() == '+') ? 1 : 0;
-    long long magnitude = 0;
+    long long leading = 0;  // decimal exponent of the leading non-zero digit, plus one
     bool seenNonZero = false;
     bool inFraction = false;
     for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
         if (text[i] == '.') {
             inFraction = true;
-        } else if (text[i] != '0' || seenNonZero) {
-            if (!seenNonZero && inFraction) --magnitude;
+        } else if (!seenNonZero && text[i] == '0') {
+            if (inFraction) --leading;
+        } else {
             seenNonZero = true;
-            if (!inFraction) ++magnitude;
-        } else if (inFraction) {
-            --magnitude;
+            if (!inFraction) ++leading;
         }
     }
     long long exponent = 0;
@@ -144,7 +163,7 @@ bool ExceedsOne(std::string_view text) {
         }
         if (negative) exponent = -exponent;
     }
-    return magnitude + exponent > 0;
+    return leading + exponent > 0;
 }
 
 // Return whether the text is a real in the invariant culture: optional sign, digits with an
@@ -179,7 +198,19 @@ bool IsRealText(std::string_view text) {
 }  // namespace
 
 JsonTextReader::JsonTextReader(std::string_view text)
-    : begin_(text.data()), pos_(text.data()), end_(text.data() + text.size()) {}
+    : begin_(text.data()),
+      pos_(text.data()),
+      end_(text.data() + text.size()),
+      arena_(new NodeArena(text.size())) {
+    elements_.reserve(kStackCapacity);
+    entries_.reserve(kStackCapacity);
+}
+
+JsonTextReader::~JsonTextReader() {
+    elements_.clear();
+    entries_.clear();
+    arena_->Close();
+}
 
 void JsonTextReader::Fail(std::string_view what) const {
     throw engine::FormatException("JSON text: " + std::string(what) + " at byte " +
@@ -320,14 +351,24 @@ std::string_view JsonTextReader::Repaired(std::string_view text) {
 
 std::string_view JsonTextReader::ReadStringText() {
     const char* start = pos_;
+    unsigned char seen = 0;
+    // Eight bytes at a time while none of them is a quote or a backslash.
+    while (end_ - pos_ >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, pos_, 8);
+        if (HasByte(word, '"') || HasByte(word, '\\')) break;
+        seen |= static_cast<unsigned char>(HasHighBit(word) ? 0x80 : 0);
+        pos_ += 8;
+    }
     while (pos_ < end_) {
         const char c = *pos_;
         if (c == '"') {
             const std::string_view text(start, static_cast<std::size_t>(pos_ - start));
             ++pos_;
-            return Repaired(text);
+            return (seen & 0x80) ? Repaired(text) : text;
         }
         if (c == '\\') return ReadEscapedText(start, true);
+        seen |= static_cast<unsigned char>(c);
         ++pos_;
     }
     // Unterminated: the string ends with the input.
@@ -336,11 +377,14 @@ std::string_view JsonTextReader::ReadStringText() {
 
 std::string_view JsonTextReader::ReadLiteralText() {
     const char* start = pos_;
+    unsigned char seen = 0;
     while (pos_ < end_ && !IsDelimiter(*pos_)) {
         if (*pos_ == '\\') return ReadEscapedText(start, false);
+        seen |= static_cast<unsigned char>(*pos_);
         ++pos_;
     }
-    return Repaired(std::string_view(start, static_cast<std::size_t>(pos_ - start)));
+    const std::string_view text(start, static_cast<std::size_t>(pos_ - start));
+    return (seen & 0x80) ? Repaired(text) : text;
 }
 
 std::string_view JsonTextReader::ReadEscapedText(const char* start, bool quoted) {
@@ -393,7 +437,7 @@ JsonNodePtr JsonTextReader::ReadValue(Token token) {
         case Token::String: {
             const std::string_view text = ReadStringText();
             if (text == "null") return nullptr;
-            return std::make_shared<JsonValue>(std::string(text));
+            return arena_->MakeString(text);
         }
         default:
             Fail("a value was expected");
@@ -402,27 +446,35 @@ JsonNodePtr JsonTextReader::ReadValue(Token token) {
 
 JsonNodePtr JsonTextReader::ReadArray() {
     Enter();
-    auto array = std::make_shared<JsonArray>();
+    const std::size_t base = elements_.size();
     for (;;) {
         Token token = NextToken();
         if (token == Token::End || token == Token::ArrayEnd) break;
-        array->Add(ReadValue(token));
+        elements_.push_back(ReadValue(token));
         token = NextToken();
         if (token == Token::Comma) continue;
         if (token == Token::ArrayEnd) break;
         Fail("',' or ']' was expected after an array element");
     }
+    JsonArrayPtr array = arena_->MakeArray();
+    array->Reserve(elements_.size() - base);
+    for (std::size_t i = base; i < elements_.size(); ++i) {
+        array->Add(std::move(elements_[i]));
+    }
+    elements_.resize(base);
     --depth_;
     return array;
 }
 
 JsonNodePtr JsonTextReader::ReadObject() {
     Enter();
-    auto object = std::make_shared<JsonObject>();
-    std::string key;
+    JsonObjectPtr object = arena_->MakeObject();
+    const std::size_t base = entries_.size();
+    bool direct = false;
     for (;;) {
         Token token = NextToken();
         if (token == Token::End || token == Token::ObjectEnd) break;
+        std::string_view key;
         if (token == Token::String) {
             key = ReadStringText();
         } else if (token == Token::Literal) {
@@ -431,12 +483,41 @@ JsonNodePtr JsonTextReader::ReadObject() {
             Fail("a key was expected");
         }
         if (key.empty()) Fail("an empty key");
-        if (NextToken() != Token::Colon) Fail("':' was expected after the key '" + key + "'");
-        object->Add(key, ReadValue(NextToken()));
+        if (key.data() < begin_ || key.data() >= end_) key = escapedKeys_.emplace_back(key);
+        if (NextToken() != Token::Colon) {
+            Fail("':' was expected after the key '" + std::string(key) + "'");
+        }
+        JsonNodePtr value = ReadValue(NextToken());
+        if (direct) {
+            object->Add(key, std::move(value));
+        } else {
+            for (std::size_t i = base; i < entries_.size(); ++i) {
+                if (entries_[i].first == key) {
+                    throw engine::ArgumentException("JSON text: the key '" + std::string(key) +
+                                                    "' is already present in the object");
+                }
+            }
+            entries_.emplace_back(key, std::move(value));
+            if (entries_.size() - base > kScannedKeys) {
+                object->Reserve(2 * kScannedKeys);
+                for (std::size_t i = base; i < entries_.size(); ++i) {
+                    object->Append(entries_[i].first, std::move(entries_[i].second));
+                }
+                entries_.resize(base);
+                direct = true;
+            }
+        }
         token = NextToken();
         if (token == Token::Comma) continue;
         if (token == Token::ObjectEnd) break;
-        Fail("',' or '}' was expected after the value of '" + key + "'");
+        Fail("',' or '}' was expected after the value of '" + std::string(key) + "'");
+    }
+    if (!direct) {
+        object->Reserve(entries_.size() - base);
+        for (std::size_t i = base; i < entries_.size(); ++i) {
+            object->Append(entries_[i].first, std::move(entries_[i].second));
+        }
+        entries_.resize(base);
     }
     --depth_;
     return object;
@@ -445,92 +526,77 @@ JsonNodePtr JsonTextReader::ReadObject() {
 JsonNodePtr JsonTextReader::ReadLiteralValue(std::string_view text) const {
     if (text.size() == 4 || text.size() == 5) {
         if (EqualsIgnoringAsciiCase(text, "null")) return nullptr;
-        if (EqualsIgnoringAsciiCase(text, "true")) return std::make_shared<JsonValue>(true);
-        if (EqualsIgnoringAsciiCase(text, "false")) return std::make_shared<JsonValue>(false);
+        if (EqualsIgnoringAsciiCase(text, "true")) return arena_->MakeValue(true);
+        if (EqualsIgnoringAsciiCase(text, "false")) return arena_->MakeValue(false);
     }
     const std::string_view number = TrimNumberWhite(text);
-
-    // An integer: the first of Int32, UInt32, Int64, UInt64 that holds it.
-    std::size_t i = 0;
-    const bool negative = !number.empty() && number[0] == '-';
-    if (!number.empty() && (number[0] == '-' || number[0] == '+')) ++i;
-    if (i < number.size()) {
-        std::uint64_t magnitude = 0;
-        bool overflow = false;
-        std::size_t j = i;
-        for (; j < number.size() && IsDigit(number[j]); ++j) {
-            const auto digit = static_cast<std::uint64_t>(number[j] - '0');
-            if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-                overflow = true;
-            }
-            magnitude = magnitude * 10 + digit;
-        }
-        if (j == number.size()) {
-            constexpr std::uint64_t kInt32Limit = std::uint64_t{1} << 31;
-            constexpr std::uint64_t kInt64Limit = std::uint64_t{1} << 63;
-            if (!overflow && !negative) {
-                if (magnitude < kInt32Limit) {
-                    return std::make_shared<JsonValue>(static_cast<std::int32_t>(magnitude));
-                }
-                if (magnitude <= std::numeric_limits<std::uint32_t>::max()) {
-                    return std::make_shared<JsonValue>(static_cast<std::uint32_t>(magnitude));
-                }
-                if (magnitude < kInt64Limit) {
-                    return std::make_shared<JsonValue>(static_cast<std::int64_t>(magnitude));
-                }
-                return std::make_shared<JsonValue>(magnitude);
-            }
-            if (!overflow && negative) {
-                if (magnitude <= kInt32Limit) {
-                    return std::make_shared<JsonValue>(
-                        static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude)));
-                }
-                if (magnitude <= kInt64Limit) {
-                    return std::make_shared<JsonValue>(static_cast<std::int64_t>(0 - magnitude));
-                }
-            }
-            throw engine::FormatException("JSON text: the integer " + std::string(number) +
-                                          " is beyond 64 bits");
-        }
-    }
-
-    // A real: Single when it fits a float (rounding to the largest one included), else Double.
-    if (number == "NaN")
-        return std::make_shared<JsonValue>(std::numeric_limits<float>::quiet_NaN());
-    if (number == "Infinity") {
-        return std::make_shared<JsonValue>(std::numeric_limits<float>::infinity());
-    }
-    if (number == "-Infinity") {
-        return std::make_shared<JsonValue>(-std::numeric_limits<float>::infinity());
-    }
-    if (IsRealText(number)) {
-        const std::string_view digits = number[0] == '+' ? number.substr(1) : number;
-        const char* first = digits.data();
-        const char* last = first + digits.size();
-        float single = 0;
-        const auto parsedSingle = std::from_chars(first, last, single);
-        if (parsedSingle.ec == std::errc()) return std::make_shared<JsonValue>(single);
-        double real = 0;
-        const auto parsedDouble = std::from_chars(first, last, real);
-        const bool negativeReal = digits[0] == '-';
-        if (parsedDouble.ec == std::errc()) {
-            // Beyond the float range either way is a Double; below its smallest step is zero.
-            if (std::fabs(real) > std::numeric_limits<float>::max()) {
-                return std::make_shared<JsonValue>(real);
-            }
-            return std::make_shared<JsonValue>(negativeReal ? -0.0f : 0.0f);
-        }
-        if (ExceedsOne(digits)) {
-            throw engine::FormatException("JSON text: the number " + std::string(number) +
-                                          " is beyond the range of a double");
-        }
-        return std::make_shared<JsonValue>(negativeReal ? -0.0f : 0.0f);
-    }
-
+    if (auto integer = ReadInteger(number)) return std::move(*integer);
+    if (auto real = ReadReal(number)) return std::move(*real);
     const std::string_view word = engine::Utf8::Trim(text);
-    if (EqualsIgnoringAsciiCase(word, "true")) return std::make_shared<JsonValue>(true);
-    if (EqualsIgnoringAsciiCase(word, "false")) return std::make_shared<JsonValue>(false);
-    return std::make_shared<JsonValue>(std::string(text));
+    if (EqualsIgnoringAsciiCase(word, "true")) return arena_->MakeValue(true);
+    if (EqualsIgnoringAsciiCase(word, "false")) return arena_->MakeValue(false);
+    return arena_->MakeString(text);
+}
+
+std::optional<JsonNodePtr> JsonTextReader::ReadInteger(std::string_view number) const {
+    const bool negative = !number.empty() && number[0] == '-';
+    const std::size_t first = (!number.empty() && (negative || number[0] == '+')) ? 1 : 0;
+    if (first == number.size()) return std::nullopt;
+    std::uint64_t magnitude = 0;
+    bool overflow = false;
+    for (std::size_t i = first; i < number.size(); ++i) {
+        if (!IsDigit(number[i])) return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(number[i] - '0');
+        if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflow = true;
+        magnitude = magnitude * 10 + digit;
+    }
+    constexpr std::uint64_t kInt32Limit = std::uint64_t{1} << 31;
+    constexpr std::uint64_t kInt64Limit = std::uint64_t{1} << 63;
+    if (!overflow && !negative) {
+        if (magnitude < kInt32Limit) {
+            return arena_->MakeValue(static_cast<std::int32_t>(magnitude));
+        }
+        if (magnitude <= std::numeric_limits<std::uint32_t>::max()) {
+            return arena_->MakeValue(static_cast<std::uint32_t>(magnitude));
+        }
+        if (magnitude < kInt64Limit) return arena_->MakeValue(static_cast<std::int64_t>(magnitude));
+        return arena_->MakeValue(magnitude);
+    }
+    if (!overflow && negative) {
+        if (magnitude <= kInt32Limit) {
+            return arena_->MakeValue(static_cast<std::int32_t>(0 - magnitude));
+        }
+        if (magnitude <= kInt64Limit)
+            return arena_->MakeValue(static_cast<std::int64_t>(0 - magnitude));
+    }
+    throw engine::FormatException("JSON text: the integer " + std::string(number) +
+                                  " is beyond 64 bits");
+}
+
+std::optional<JsonNodePtr> JsonTextReader::ReadReal(std::string_view number) const {
+    if (number == "NaN") return arena_->MakeValue(std::numeric_limits<float>::quiet_NaN());
+    if (number == "Infinity") return arena_->MakeValue(std::numeric_limits<float>::infinity());
+    if (number == "-Infinity") return arena_->MakeValue(-std::numeric_limits<float>::infinity());
+    if (!IsRealText(number)) return std::nullopt;
+
+    // Single when it fits a float (rounding to the largest one included), else Double.
+    const std::string_view digits = number[0] == '+' ? number.substr(1) : number;
+    const char* first = digits.data();
+    const char* last = first + digits.size();
+    float single = 0;
+    if (std::from_chars(first, last, single).ec == std::errc()) return arena_->MakeValue(single);
+    // Out of the float range: too large either way is a Double, too small is a zero.
+    const float zero = digits[0] == '-' ? -0.0f : 0.0f;
+    double real = 0;
+    if (std::from_chars(first, last, real).ec == std::errc()) {
+        if (std::fabs(real) > std::numeric_limits<float>::max()) return arena_->MakeValue(real);
+        return arena_->MakeValue(zero);
+    }
+    if (IsLargeMagnitude(digits)) {
+        throw engine::FormatException("JSON text: the number " + std::string(number) +
+                                      " is beyond the range of a double");
+    }
+    return arena_->MakeValue(zero);
 }
 
 }  // namespace orvo

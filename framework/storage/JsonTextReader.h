@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "framework/storage/JsonNode.h"
+#include "framework/storage/NodeArena.h"
 
 namespace orvo {
 
@@ -13,6 +18,9 @@ namespace orvo {
 class JsonTextReader {
   public:
     explicit JsonTextReader(std::string_view text);
+    ~JsonTextReader();
+    JsonTextReader(const JsonTextReader&) = delete;
+    JsonTextReader& operator=(const JsonTextReader&) = delete;
 
     // Read the first value of the text; null when there is none.
     JsonNodePtr ReadDocument();
@@ -41,7 +49,12 @@ class JsonTextReader {
     JsonNodePtr ReadValue(Token token);
     JsonNodePtr ReadArray();
     JsonNodePtr ReadObject();
+    // Read an unquoted word: null, a boolean, a number typed by magnitude, or else a string.
     JsonNodePtr ReadLiteralValue(std::string_view text) const;
+    // Read a decimal integer; nothing when the text is none. FormatException beyond 64 bits.
+    std::optional<JsonNodePtr> ReadInteger(std::string_view number) const;
+    // Read a real; nothing when the text is none. FormatException beyond the double range.
+    std::optional<JsonNodePtr> ReadReal(std::string_view number) const;
 
     // Read a quoted string's text after its opening quote, up to and past the closing one.
     std::string_view ReadStringText();
@@ -63,6 +76,13 @@ class JsonTextReader {
     const char* pos_;
     const char* end_;
     int depth_ = 0;
+    NodeArena* arena_;
+    // Children of the containers being read, innermost last; each container takes its own
+    // off the top when it ends, so that it allocates its list once, at its final size.
+    std::vector<JsonNodePtr> elements_;
+    std::vector<std::pair<std::string_view, JsonNodePtr>> entries_;
+    // Keys read with escapes, which the scratch buffer would not keep.
+    std::deque<std::string> escapedKeys_;
     std::string scratch_;
     std::string repaired_;
 };

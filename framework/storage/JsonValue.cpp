@@ -1,6 +1,7 @@
 #include "framework/storage/JsonValue.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -103,19 +104,52 @@ JsonValue::JsonValue(double value) : typeCode_(ValueTypeCode::Double) {
 }
 JsonValue::JsonValue(NullableString value) : typeCode_(ValueTypeCode::String) {
     if (value) {
-        text_ = std::move(*value);
+        OwnText(*value);
     } else {
         textIsNull_ = true;
     }
 }
-JsonValue::JsonValue(std::string value)
-    : text_(std::move(value)), typeCode_(ValueTypeCode::String) {}
+JsonValue::JsonValue(std::string value) : typeCode_(ValueTypeCode::String) {
+    OwnText(value);
+}
 JsonValue::JsonValue(const char* value) : typeCode_(ValueTypeCode::String) {
     if (value) {
-        text_ = value;
+        OwnText(value);
     } else {
         textIsNull_ = true;
     }
+}
+JsonValue::JsonValue(BorrowedText, std::string_view text)
+    : textSize_(static_cast<std::uint32_t>(text.size())), typeCode_(ValueTypeCode::String) {
+    scalar_.text = text.data();
+}
+
+JsonValue::~JsonValue() {
+    if (ownsText_) delete[] scalar_.text;
+}
+
+JsonValue::JsonValue(const JsonValue& other)
+    : JsonNode(other),
+      scalar_(other.scalar_),
+      textSize_(other.textSize_),
+      typeCode_(other.typeCode_),
+      textIsNull_(other.textIsNull_) {
+    if (typeCode_ == ValueTypeCode::String) OwnText(other.Text());
+}
+
+void JsonValue::OwnText(std::string_view text) {
+    scalar_.text = nullptr;
+    textSize_ = 0;
+    if (text.empty()) return;
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw engine::ArgumentOutOfRangeException(
+            "JsonValue: a text of " + std::to_string(text.size()) + " bytes is longer than 4 GiB");
+    }
+    char* copy = new char[text.size()];
+    std::memcpy(copy, text.data(), text.size());
+    scalar_.text = copy;
+    textSize_ = static_cast<std::uint32_t>(text.size());
+    ownsText_ = true;
 }
 
 NodeType JsonValue::Type() const {
@@ -141,11 +175,11 @@ std::string JsonValue::Describe() const {
             return text;
         case ValueTypeCode::String:
             if (textIsNull_) return text + " null";
-            if (text_.size() > kDescribedTextLength) {
-                return text + " '" + engine::Utf8::Sanitize(text_.substr(0, kDescribedTextLength)) +
-                       "...'";
+            if (Text().size() > kDescribedTextLength) {
+                return text + " '" +
+                       engine::Utf8::Sanitize(Text().substr(0, kDescribedTextLength)) + "...'";
             }
-            return text + " '" + text_ + "'";
+            return text + " '" + std::string(Text()) + "'";
         default:
             return text + " " + ScalarText();
     }
@@ -168,7 +202,7 @@ std::string JsonValue::ScalarText() const {
         case ValueTypeCode::Double:
             return engine::NumberFormatter::ToString(scalar_.d);
         case ValueTypeCode::String:
-            return text_;
+            return std::string(Text());
         case ValueTypeCode::Empty:
             break;
     }
@@ -189,14 +223,14 @@ T JsonValue::Convert() const {
                                                ValueTypeCodeName(CodeOf<T>()));
         }
         if constexpr (std::is_same_v<T, bool>) {
-            if (const auto value = BoolFromText(text_)) return *value;
+            if (const auto value = BoolFromText(Text())) return *value;
             throw engine::FormatException(Describe() + ": the text is not 'True' or 'False'");
         } else if constexpr (std::is_same_v<T, float>) {
-            return engine::NumberParser::ParseSingle(text_);
+            return engine::NumberParser::ParseSingle(Text());
         } else if constexpr (std::is_same_v<T, double>) {
-            return engine::NumberParser::ParseDouble(text_);
+            return engine::NumberParser::ParseDouble(Text());
         } else {
-            return IntegerFromText<T>(text_);
+            return IntegerFromText<T>(Text());
         }
     } else if (typeCode_ == ValueTypeCode::Boolean) {
         return static_cast<T>(scalar_.b ? 1 : 0);
@@ -252,7 +286,7 @@ T JsonValue::GetAs(ValueTypeCode wanted, T def, bool useDefault) const {
         if constexpr (std::is_same_v<T, float>) return scalar_.f;
         if constexpr (std::is_same_v<T, double>) return scalar_.d;
         if constexpr (std::is_same_v<T, NullableString>) {
-            return textIsNull_ ? NullableString() : NullableString(text_);
+            return textIsNull_ ? NullableString() : NullableString(std::string(Text()));
         }
     }
     if (typeCode_ == ValueTypeCode::Empty) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/storage/JsonNode.h"
 
@@ -25,6 +26,10 @@ class JsonValue final : public JsonNode {
     explicit JsonValue(NullableString value);
     explicit JsonValue(std::string value);
     explicit JsonValue(const char* value);
+    // Copies own their text.
+    JsonValue(const JsonValue& other);
+    JsonValue& operator=(const JsonValue&) = delete;
+    ~JsonValue() override;
 
     // Return which scalar the node holds.
     ValueTypeCode TypeCode() const { return typeCode_; }
@@ -60,11 +65,21 @@ class JsonValue final : public JsonNode {
     std::string Describe() const override;
 
   private:
+    friend class NodeArena;
+    struct BorrowedText {};
+    // Make a String value over text that outlives it (the arena it was made in).
+    JsonValue(BorrowedText, std::string_view text);
+    void OwnText(std::string_view text);
+
     template <typename T>
     T Convert() const;
     // Return the scalar in the invariant culture's general format ("True", "42", "0.1").
     std::string ScalarText() const;
 
+    // The text of a String value, owned or in the arena that made the node.
+    std::string_view Text() const { return {scalar_.text, textSize_}; }
+
+    // Kept small: a tree holds many values.
     union Scalar {
         bool b;
         std::int32_t i32;
@@ -73,12 +88,14 @@ class JsonValue final : public JsonNode {
         std::uint64_t u64;
         float f;
         double d;
+        const char* text;
     };
 
     Scalar scalar_{.u64 = 0};
-    std::string text_;
+    std::uint32_t textSize_ = 0;
     ValueTypeCode typeCode_ = ValueTypeCode::Empty;
     bool textIsNull_ = false;
+    bool ownsText_ = false;
 };
 
 }  // namespace orvo

@@ -9,13 +9,11 @@ std::string NodeSerializer::ReadAll(std::istream& stream) {
     if (!buffer) throw engine::IOException("NodeSerializer: the input stream has no buffer");
     // Read through the buffer so that reaching the end does not trip a stream's failure mask.
     std::string bytes;
-    constexpr std::streamsize kChunk = 64 * 1024;
+    char chunk[16 * 1024];
     for (;;) {
-        const std::size_t start = bytes.size();
-        bytes.resize(start + kChunk);
-        const std::streamsize read = buffer->sgetn(bytes.data() + start, kChunk);
-        bytes.resize(start + static_cast<std::size_t>(read > 0 ? read : 0));
-        if (read < kChunk) break;
+        const std::streamsize read = buffer->sgetn(chunk, sizeof chunk);
+        if (read <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(read));
     }
     return bytes;
 }

@@ -147,6 +147,16 @@ TEST(JsonBinarySerializerTest, RoundTripKeepsKeyOrderAndExactTypeCodes) {
     EXPECT_EQ(read->GetObject("many")->GetInt("key17", 0), 17);
 }
 
+TEST(JsonBinarySerializerTest, ReadNodesOutliveTheirRoot) {
+    const std::string longText(100, 'y');
+    const std::string bytes =
+        JsonBinarySerializer::ToBytes(ObjectWith("a", ArrayOf({Value(longText)})).get());
+    JsonNodePtr root = JsonBinarySerializer::FromBytes(bytes);
+    const JsonArrayPtr a = root->GetArray("a");
+    root.reset();
+    EXPECT_EQ(a->At(0)->ToString(), longText);
+}
+
 struct HostileCase {
     const char* name;
     std::string bytes;

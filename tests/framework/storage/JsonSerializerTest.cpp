@@ -86,6 +86,23 @@ TEST(JsonSerializerTest, ReaderRaisesOnBrokenStructure) {
     });
 }
 
+TEST(JsonSerializerTest, ReaderKeepsTheOrderOfManyKeysAndFindsTheirDuplicates) {
+    // Small objects check keys by a scan, large ones by the object's index: both ways.
+    for (int count : {3, 16, 17, 40}) {
+        SCOPED_TRACE(count);
+        std::string text = "{";
+        std::string expected = "{";
+        for (int i = count; i > 0; --i) {
+            text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+            expected += "k" + std::to_string(i) + ":Int32 " + std::to_string(i) + ",";
+        }
+        expected.back() = '}';
+        EXPECT_EQ(ParseOutcome(text + "}"), expected);
+        EXPECT_EQ(ParseOutcome(text + "\"k1\": 0}"), kDuplicateKey);
+        EXPECT_EQ(ParseOutcome(text + "\"k" + std::to_string(count) + "\": 0}"), kDuplicateKey);
+    }
+}
+
 TEST(JsonSerializerTest, ReaderTypesNumbersByMagnitude) {
     ExpectReads({
         {"0", "Int32 0"},
@@ -214,6 +231,23 @@ TEST(JsonSerializerTest, StreamAndTextReadTheSame) {
     EXPECT_EQ(fromStream->GetInt("request_id", -1), 7);
     std::istringstream empty;
     EXPECT_EQ(serializer.Deserialize(empty), nullptr);
+}
+
+TEST(JsonSerializerTest, ReadNodesOutliveTheirRootAndCopiesOwnTheirText) {
+    const std::string longText(100, 'x');
+    JsonNodePtr root = JsonNode::Parse("{\"a\": {\"b\": \"" + longText + "\"}, \"c\": [1.5]}");
+    const JsonObjectPtr a = root->GetObject("a");
+    const JsonArrayPtr c = root->GetArray("c");
+    auto merged = std::make_shared<JsonObject>();
+    merged->AddRange(root);
+    root.reset();
+    EXPECT_EQ(a->GetString("b", {}), longText);
+    EXPECT_EQ(c->At(0)->ToFloat(), 1.5f);
+
+    const JsonNodePtr b = merged->GetObject("a")->Items()[0].second;
+    const JsonValue copy(static_cast<const JsonValue&>(*b));
+    merged.reset();
+    EXPECT_EQ(copy.ToString(), longText);
 }
 
 std::string Write(const JsonNode* node, bool compact) {

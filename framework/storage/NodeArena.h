@@ -1,0 +1,89 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "framework/storage/JsonNode.h"
+
+namespace orvo {
+
+// Memory for the nodes one read builds, taken from a few large blocks instead of one heap
+// allocation per node and per string. Every node made here holds the arena through its
+// control block; the arena frees its blocks when the reader and the last such node let go,
+// whichever trees the nodes have moved to by then. Nodes are made by one thread (the reader's);
+// they may be released on any.
+class NodeArena {
+  public:
+    // Make an arena whose first block suits a read of about inputBytes.
+    explicit NodeArena(std::size_t inputBytes);
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+
+    // Release the reader's hold; the blocks go once no node made here is left.
+    void Close() { Release(); }
+
+    JsonObjectPtr MakeObject();
+    JsonArrayPtr MakeArray();
+    template <typename T>
+    JsonNodePtr MakeValue(T value);
+    // Make a String value whose text is copied into the arena.
+    JsonNodePtr MakeString(std::string_view text);
+
+    // The allocator through which the arena's nodes are made.
+    template <typename T>
+    class Allocator {
+      public:
+        using value_type = T;
+        explicit Allocator(NodeArena* arena) : arena_(arena) {}
+        template <typename U>
+        Allocator(const Allocator<U>& other) : arena_(other.arena_) {}  // NOLINT: rebinding
+
+        T* allocate(std::size_t count) {
+            static_assert(alignof(T) <= kGranule, "arena pieces are aligned to the granule only");
+            return static_cast<T*>(arena_->Allocate(count * sizeof(T)));
+        }
+        void deallocate(T*, std::size_t) { arena_->Release(); }
+        // Construct here, inside the arena, which may use the arena-only value constructor.
+        template <typename U, typename... Args>
+        void construct(U* address, Args&&... args) {
+            ::new (static_cast<void*>(address)) U(std::forward<Args>(args)...);
+        }
+        template <typename U>
+        bool operator==(const Allocator<U>& other) const {
+            return arena_ == other.arena_;
+        }
+
+      private:
+        template <typename U>
+        friend class Allocator;
+        NodeArena* arena_;
+    };
+
+  private:
+    // Every piece is a multiple of this, so pieces stay aligned for the nodes.
+    static constexpr std::size_t kGranule = 8;
+
+    struct Block {
+        Block* next;
+        std::size_t size;
+    };
+
+    ~NodeArena();
+    // Return memory for one node or text; each node holds one reference until it is freed.
+    void* Allocate(std::size_t size);
+    // Return memory that lives as long as the arena, for a node's text.
+    void* AllocateBytes(std::size_t size);
+    void Release();
+
+    std::atomic<std::size_t> references_{1};
+    Block* blocks_ = nullptr;
+    std::byte* next_ = nullptr;
+    std::byte* end_ = nullptr;
+    std::size_t nextBlockSize_;
+};
+
+}  // namespace orvo
