@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/World.h"
 #include "engine/resource/Resources.h"
 #include "engine/scene/SceneSystem.h"
@@ -18,17 +19,6 @@ namespace {
 constexpr int kMaxFixedStepsPerFrame = 100;
 
 Runtime* g_current = nullptr;
-
-template <class Fn>
-void Guarded(Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& exception) {
-        Debug::LogException(exception);
-    } catch (...) {
-        Debug::LogError("Unknown exception thrown by a frame hook");
-    }
-}
 
 }  // namespace
 
@@ -188,7 +178,7 @@ void Runtime::RunHooks(FramePhase phase) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!list[i].run) continue;
         auto run = list[i].run;  // the hook may add hooks, which moves the list
-        if (*run) Guarded(*run);
+        if (*run) Guarded(*run, "a frame hook");
     }
     std::erase_if(list, [](const Hook& hook) { return !hook.run; });
 }

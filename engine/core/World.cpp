@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/RectTransform.h"
@@ -24,18 +25,6 @@ constexpr int kMaxDestroyRounds = 64;
 int NextSceneHandle() {
     static int next = 0;
     return ++next;
-}
-
-// Run one message; what it throws is logged and the frame goes on.
-template <class Fn>
-void Guarded(Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& exception) {
-        Debug::LogException(exception);
-    } catch (...) {
-        Debug::LogError("Unknown exception thrown by an engine message");
-    }
 }
 
 bool IsMono(const Component& component) {
@@ -182,14 +171,14 @@ void World::Reconcile(Component& component) {
 void World::Awaken(Component& component) {
     component.awake_ = true;
     Handle<Component> handle(&component);
-    Guarded([&] { component.Awake(); });
+    Guarded([&] { component.Awake(); }, "an engine message");
     if (Component* live = handle.Get()) Reconcile(*live);
 }
 
 void World::Enable(Component& component) {
     component.enabledCalled_ = true;
     Handle<Component> handle(&component);
-    Guarded([&] { component.OnEnable(); });
+    Guarded([&] { component.OnEnable(); }, "an engine message");
     if (handle.Get() == nullptr || !component.enabledCalled_ || component.dying_) return;
     if (!IsMono(component)) return;
     auto& behaviour = static_cast<MonoBehaviour&>(component);
@@ -204,7 +193,7 @@ void World::Enable(Component& component) {
 void World::Disable(Component& component) {
     component.enabledCalled_ = false;
     if (IsMono(component)) RemoveFromPhases(static_cast<MonoBehaviour&>(component));
-    Guarded([&] { component.OnDisable(); });
+    Guarded([&] { component.OnDisable(); }, "an engine message");
 }
 
 void World::AddToPhases(MonoBehaviour& behaviour) {
@@ -377,7 +366,8 @@ void World::FlushDestroys() {
     for (int round = 0; round < kMaxDestroyRounds && !pendingDestroys_.empty(); ++round) {
         destroyBatch_.swap(pendingDestroys_);
         for (const auto& handle : destroyBatch_) {
-            if (Object* object = handle.Get()) Guarded([&] { DestroyImmediate(object); });
+            if (Object* object = handle.Get())
+                Guarded([&] { DestroyImmediate(object); }, "an engine message");
         }
         destroyBatch_.clear();
     }
@@ -406,7 +396,7 @@ void World::DestroyGameObject(GameObject& object) {
             Component& component = *node->components_[i];
             if (!component.awake_ || component.destroyCalled_) continue;
             component.destroyCalled_ = true;
-            Guarded([&] { component.OnDestroy(); });
+            Guarded([&] { component.OnDestroy(); }, "an engine message");
         }
         // Coroutines started by the messages above die too.
         StopCoroutines(*node);
@@ -433,7 +423,7 @@ void World::DestroyComponent(Component& component) {
     stop();
     if (component.awake_ && !component.destroyCalled_) {
         component.destroyCalled_ = true;
-        Guarded([&] { component.OnDestroy(); });
+        Guarded([&] { component.OnDestroy(); }, "an engine message");
     }
     stop();
     if (handle.Get() == nullptr) return;
@@ -502,7 +492,7 @@ void World::FlushStarts() {
         if (behaviour->started_ || !behaviour->enabledCalled_ || behaviour->dying_) continue;
         behaviour->started_ = true;
         if (behaviour->componentType().messages & kMessageStart)
-            Guarded([&] { behaviour->Start(); });
+            Guarded([&] { behaviour->Start(); }, "an engine message");
         if (handle.Get() != nullptr && behaviour->enabledCalled_ && !behaviour->dying_)
             AddToPhases(*behaviour);
     }
@@ -575,7 +565,7 @@ void World::BroadcastPause(bool paused) {
     for (const auto& handle : AwakeBehaviours(scenes_)) {
         MonoBehaviour* behaviour = handle.Get();
         if (behaviour != nullptr && behaviour->awake_ && !behaviour->dying_)
-            Guarded([&] { behaviour->OnApplicationPause(paused); });
+            Guarded([&] { behaviour->OnApplicationPause(paused); }, "an engine message");
     }
 }
 
@@ -583,7 +573,7 @@ void World::BroadcastQuit() {
     for (const auto& handle : AwakeBehaviours(scenes_)) {
         MonoBehaviour* behaviour = handle.Get();
         if (behaviour != nullptr && behaviour->awake_ && !behaviour->dying_)
-            Guarded([&] { behaviour->OnApplicationQuit(); });
+            Guarded([&] { behaviour->OnApplicationQuit(); }, "an engine message");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/VectorExpect.h"
 
 namespace engine {
 namespace {
@@ -22,12 +23,6 @@ Prefab OffsetPrefab() {
         root.transform().SetLocalPosition({1, 0, 0});
         root.AddComponent<Marker>();
     });
-}
-
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
 TEST_F(InstantiateTest, PlacementFollowsTheOverloadAndIsSetBeforeAwake) {

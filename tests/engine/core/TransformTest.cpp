@@ -7,17 +7,12 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/RectTransform.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/VectorExpect.h"
 
 namespace engine {
 namespace {
 
 using TransformTest = EngineTest;
-
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 Transform& Make(const std::string& name, Transform* parent = nullptr) {
     GameObject* object = GameObject::Create(name);

@@ -1,15 +1,10 @@
 #include "engine/math/Quaternion.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/VectorExpect.h"
 
 namespace engine {
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST(QuaternionTest, EulerTurnsAboutZThenXThenY) {
     ExpectNear(Quaternion::Euler(90, 0, 0) * Vector3::forward, Vector3::down);

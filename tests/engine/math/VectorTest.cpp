@@ -7,15 +7,10 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 #include "engine/util/Exceptions.h"
+#include "tests/support/VectorExpect.h"
 
 namespace engine {
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST(VectorTest, EqualityHoldsWithinOneHundredThousandth) {
     EXPECT_TRUE(Vector3(1, 2, 3) == Vector3(1, 2, 3.000009f));

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/util/Debug.h"
+
+namespace engine {
+
+// Run fn; whatever it throws is logged and swallowed, so one failing message, hook or callback
+// never stops the frame. `source` names what ran, for exceptions that are not std::exception.
+template <class Fn>
+void Guarded(Fn&& fn, const char* source) {
+    try {
+        std::forward<Fn>(fn)();
+    } catch (const std::exception& exception) {
+        Debug::LogException(exception);
+    } catch (...) {
+        Debug::LogError(std::string("Unknown exception thrown by ") + source);
+    }
+}
+
+}  // namespace engine
