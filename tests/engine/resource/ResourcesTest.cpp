@@ -137,8 +137,21 @@ TEST_F(ResourcesTest, FileLoadersReadTheirExtensionAndFailuresGiveNull) {
     EXPECT_EQ(Resources::Load<TextAsset>("levels/jump"), nullptr);
     EXPECT_EQ(Resources::Load<Object>("levels/broken"), nullptr);
     EXPECT_EQ(log.Count(LogType::Exception, "bad header"), 1);
+    Resources::RegisterFileLoader(
+        "odd", [](const std::string&, const std::string&) -> std::shared_ptr<Object> { throw 1; });
+    WriteFile("levels/strange.odd", "??");
+    EXPECT_EQ(Resources::Load<Object>("levels/strange"), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error, "'levels/strange' failed to load"), 1);
+
+    // Registering no loader takes the extension's loader away: its files read as text again.
     Resources::RegisterFileLoader("wav", nullptr);
+    clip.reset();
+    Resources::UnloadUnusedAssets();
+    const auto text = Resources::Load<TextAsset>("levels/jump");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "RIFF");
     Resources::RegisterFileLoader("bad", nullptr);
+    Resources::RegisterFileLoader("odd", nullptr);
 }
 
 }  // namespace
