@@ -1,9 +1,9 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Guarded.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/World.h"
 #include "engine/scene/Scene.h"
-#include "engine/util/Debug.h"
 
 namespace engine {
 
@@ -44,12 +44,8 @@ void GameObject::SendMessage(std::string_view method) {
     }
     for (const auto& handle : receivers) {
         MonoBehaviour* behaviour = handle.Get();
-        if (behaviour == nullptr) continue;
-        try {
-            behaviour->ReceiveMessage(method);
-        } catch (const std::exception& exception) {
-            Debug::LogException(exception);
-        }
+        if (behaviour != nullptr)
+            Guarded([&] { behaviour->ReceiveMessage(method); }, "a sent message");
     }
 }
 

@@ -1,8 +1,8 @@
 #include "engine/core/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/MonoBehaviour.h"
-#include "engine/util/Debug.h"
 
 namespace engine {
 
@@ -89,12 +89,8 @@ bool RectTransform::CheckSize() {
     knownSize_ = size;
     for (int i = 0; i < gameObject().componentCount(); ++i) {
         auto* behaviour = dynamic_cast<MonoBehaviour*>(gameObject().GetComponentAtIndex(i));
-        if (behaviour == nullptr) continue;
-        try {
-            behaviour->OnRectTransformDimensionsChange();
-        } catch (const std::exception& exception) {
-            Debug::LogException(exception);
-        }
+        if (behaviour != nullptr)
+            Guarded([&] { behaviour->OnRectTransformDimensionsChange(); }, "an engine message");
     }
     NotifyChildrenRectChanged();
     return true;

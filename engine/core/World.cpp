@@ -507,14 +507,7 @@ void World::Dispatch(Phase phase, Message message) {
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         MonoBehaviour* behaviour = list[i];
-        if (behaviour == nullptr) continue;
-        try {
-            message(*behaviour);
-        } catch (const std::exception& exception) {
-            Debug::LogException(exception);
-        } catch (...) {
-            Debug::LogError("Unknown exception thrown by an engine message");
-        }
+        if (behaviour != nullptr) Guarded([&] { message(*behaviour); }, "an engine message");
     }
 }
 

@@ -85,10 +85,6 @@ class World {
     void RunGui(const std::vector<GuiEvent>& events);
     void BroadcastPause(bool paused);
     void BroadcastQuit();
-    // Return how many behaviours receive each per-frame message (for tests and benchmarks).
-    std::size_t PhaseCount(int phase) const {
-        return phases_[static_cast<std::size_t>(phase)].size();
-    }
 
     // Coroutines of a behaviour stop with its object; the runtime installs the stopper.
     using CoroutineStopper = void (*)(void* context, std::int64_t owner);

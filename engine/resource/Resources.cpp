@@ -101,15 +101,19 @@ std::shared_ptr<Object> LoadFile(std::string_view path) {
     return loader->second(file.string(), name);
 }
 
+// Loading never throws: a failing factory or loader logs and gives null.
 template <class Fn>
-std::shared_ptr<Object> Guarded(std::string_view path, Fn&& make) {
+std::shared_ptr<Object> MakeLogged(std::string_view path, Fn&& make) {
     try {
         return make();
     } catch (const std::exception& exception) {
         Debug::LogError("Resource '" + std::string(path) + "' failed to load");
         Debug::LogException(exception);
-        return nullptr;
+    } catch (...) {
+        Debug::LogError("Resource '" + std::string(path) +
+                        "' failed to load: its maker threw something that is no exception");
     }
+    return nullptr;
 }
 
 }  // namespace
@@ -126,10 +130,10 @@ std::shared_ptr<Object> Resources::LoadObject(std::string_view path,
         const auto& factories = Entries().factories;
         const auto factory = factories.find(key);
         if (factory != factories.end() && factory->second)
-            cached.registered = Guarded(path, factory->second);
+            cached.registered = MakeLogged(path, factory->second);
     }
     if (cached.registered && accepts(*cached.registered)) return cached.registered;
-    if (!cached.file) cached.file = Guarded(path, [&] { return LoadFile(path); });
+    if (!cached.file) cached.file = MakeLogged(path, [&] { return LoadFile(path); });
     if (cached.file && accepts(*cached.file)) return cached.file;
     return nullptr;
 }
@@ -167,6 +171,11 @@ void Resources::Unregister(const std::string& path) {
 }
 
 void Resources::RegisterFileLoader(const std::string& extension, FileLoader loader) {
+    // An empty loader kept in the table would fail every file of its extension.
+    if (!loader) {
+        Entries().loaders.erase(extension);
+        return;
+    }
     Entries().loaders[extension] = std::move(loader);
 }
 

@@ -48,7 +48,8 @@ class Resources {
     // Register a text made in code.
     static void RegisterText(const std::string& path, std::string text);
     static void Unregister(const std::string& path);
-    // Read files with this extension ("wav", without the dot) through loader.
+    // Read files with this extension ("wav", without the dot) through loader; an empty loader
+    // removes the extension's loader.
     static void RegisterFileLoader(const std::string& extension, FileLoader loader);
 
     // Set the folder files are read from (default: the source tree's assets folder).

@@ -1,24 +1,13 @@
 #include "engine/scene/AsyncOperation.h"
 
-#include "engine/util/Debug.h"
+#include "engine/core/Guarded.h"
 
 namespace engine {
-namespace {
-
-void RunGuarded(const AsyncOperation::CompletedHandler& handler, AsyncOperation& operation) {
-    try {
-        handler(operation);
-    } catch (const std::exception& exception) {
-        Debug::LogException(exception);
-    }
-}
-
-}  // namespace
 
 void AsyncOperation::AddCompletedHandler(CompletedHandler handler) {
     if (!handler) return;
     if (done_) {
-        RunGuarded(handler, *this);
+        Guarded([&] { handler(*this); }, "a completed handler");
         return;
     }
     completed_.push_back(std::move(handler));
@@ -31,7 +20,7 @@ void AsyncOperation::Complete() {
     std::vector<CompletedHandler> handlers;
     handlers.swap(completed_);
     for (const auto& handler : handlers)
-        RunGuarded(handler, *this);
+        Guarded([&] { handler(*this); }, "a completed handler");
 }
 
 }  // namespace engine

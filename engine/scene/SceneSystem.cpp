@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/util/Debug.h"
@@ -43,11 +44,7 @@ bool SceneSystem::IsUnloading(int handle) const {
 
 template <class... Args>
 void SceneSystem::Raise(Event<Args...>& event, Args... args) {
-    try {
-        event.Invoke(args...);
-    } catch (const std::exception& exception) {
-        Debug::LogException(exception);
-    }
+    Guarded([&] { event.Invoke(args...); }, "a scene event handler");
 }
 
 void SceneSystem::RunDue() {
@@ -101,12 +98,8 @@ void SceneSystem::Load(const Pending& pending) {
     scene.buildIndex = pending.buildIndex;
     const int handle = scene.handle;
     world_.BeginBuild(handle);
-    try {
-        (*builder)(Scene(handle));
-    } catch (const std::exception& exception) {
-        // The scene keeps what was built before the failure.
-        Debug::LogException(exception);
-    }
+    // The scene keeps what was built before a failure; the build closes either way.
+    Guarded([&] { (*builder)(Scene(handle)); }, "a scene builder");
     world_.EndBuild();
     if (pending.mode == LoadSceneMode::Single) {
         world_.SetActiveSceneHandle(handle);

@@ -39,7 +39,7 @@ class Debug {
     static const char* TypeName(LogType type);
 };
 
-// Collects every log entry while it lives, and optionally forwards nothing to stderr. For tests.
+// Collects every log entry while it lives, writing none of them to stderr. For tests.
 class LogCapture {
   public:
     LogCapture();

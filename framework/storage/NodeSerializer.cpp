@@ -13,6 +13,10 @@ std::string NodeSerializer::ReadAll(std::istream& stream) {
     for (;;) {
         const std::streamsize read = buffer->sgetn(chunk, sizeof chunk);
         if (read <= 0) break;
+        if (bytes.size() + static_cast<std::size_t>(read) > kMaxBytes) {
+            throw engine::FormatException("NodeSerializer: the input holds more than " +
+                                          std::to_string(kMaxBytes) + " bytes");
+        }
         bytes.append(chunk, static_cast<std::size_t>(read));
     }
     return bytes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -19,6 +20,9 @@ class NodeSerializer {
     // refuse deeper trees the same way, so a tree that contains itself raises instead of
     // recursing forever.
     static constexpr int kMaxDepth = 128;
+    // Most bytes a tree is read from. A save is far smaller; a damaged file or a stream without
+    // end raises engine::FormatException here instead of filling memory.
+    static constexpr std::size_t kMaxBytes = 64u * 1024u * 1024u;
 
     virtual ~NodeSerializer() = default;
 
@@ -31,7 +35,7 @@ class NodeSerializer {
     virtual JsonNodePtr Deserialize(std::istream& stream) = 0;
 
   protected:
-    // Return every byte left in the stream.
+    // Return every byte left in the stream; more than kMaxBytes raise engine::FormatException.
     static std::string ReadAll(std::istream& stream);
     // Write the bytes and flush; engine::IOException when the stream fails.
     static void WriteAll(std::ostream& stream, std::string_view bytes);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +15,7 @@
 #include "framework/core/InputSwitch.h"
 #include "framework/core/PlatformSettings.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDirectory.h"
 
 namespace content {
 namespace {
@@ -57,8 +56,8 @@ TEST_F(FrameworkContentTest, TheSettingsAssetIsTheDesktopPlatformSettings) {
 // missing-asset error naming the path, never a half-read asset.
 TEST_F(FrameworkContentTest, TheSettingsComeFromTheDataFileUnderTheAssetsFolder) {
     const std::string previousRoot = engine::Resources::assetsRoot();
-    const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                       ("blocktime-settings-" + std::to_string(::getpid()));
+    const engine::TempDirectory temp("blocktime-settings");
+    const std::filesystem::path& root = temp.path();
     std::filesystem::create_directories(root / "Orvo");
     const auto write = [&](const std::string& text) {
         std::ofstream(root / "Orvo" / "FrameworkSettings.settings") << text;
@@ -81,7 +80,6 @@ TEST_F(FrameworkContentTest, TheSettingsComeFromTheDataFileUnderTheAssetsFolder)
 
     engine::Resources::SetAssetsRoot(previousRoot);
     engine::Resources::ClearCache();
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

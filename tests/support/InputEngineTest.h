@@ -4,7 +4,7 @@
 #include "engine/app/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDriver.h"
-#include "support/EngineTest.h"
+#include "tests/support/EngineTest.h"
 
 namespace engine {
 

@@ -10,6 +10,7 @@
 #include "engine/app/Screen.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -42,19 +43,11 @@ class ScopedEnv {
 
 class ApplicationTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Application::Reset();
-        root_ = fs::temp_directory_path() /
-                ("blocktime-app-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        Application::Reset();
-        fs::remove_all(root_);
-    }
-    fs::path root_;
+    void SetUp() override { Application::Reset(); }
+    void TearDown() override { Application::Reset(); }
+
+    TempDirectory temp_{"blocktime-app"};
+    const fs::path& root_ = temp_.path();
 };
 
 TEST_F(ApplicationTest, DefaultPathFollowsEnvironment) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDirectory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -66,12 +68,9 @@ RunResult RunBlocktime(const std::vector<std::string>& args, const std::string& 
 
 class BlocktimeExecutableTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dataDir_ = fs::temp_directory_path() / ("blocktime-e2e-" + std::to_string(getpid()));
-        fs::remove_all(dataDir_);
-    }
-    void TearDown() override { fs::remove_all(dataDir_); }
-    fs::path dataDir_;
+    engine::TempDirectory temp_{"blocktime-e2e"};
+    // Not made yet: the game creates it.
+    const fs::path dataDir_ = temp_.path() / "data";
 };
 
 TEST_F(BlocktimeExecutableTest, HeadlessRunsTheFramesAndExitsZero) {

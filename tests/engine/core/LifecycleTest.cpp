@@ -285,5 +285,29 @@ TEST_F(LifecycleTest, ApplicationMessagesReachAwakeComponentsOfActiveObjects) {
     EXPECT_EQ(TakeJournal(), (Entries{"active:OnDisable", "active:OnDestroy"}));
 }
 
+TEST_F(LifecycleTest, SendMessageReachesEveryBehaviourPastOnesThatThrow) {
+    struct Receiver : MonoBehaviour {
+        int kind = 0;
+        std::vector<std::string> received;
+        void ReceiveMessage(std::string_view method) override {
+            received.emplace_back(method);
+            if (kind == 1) throw InvalidOperationException("no " + std::string(method));
+            if (kind == 2) throw 42;
+        }
+    };
+    LogCapture log;
+    GameObject* object = GameObject::Create("object");
+    auto* standard = object->AddComponent<Receiver>();
+    standard->kind = 1;
+    auto* other = object->AddComponent<Receiver>();
+    other->kind = 2;
+    auto* quiet = object->AddComponent<Receiver>();
+    EXPECT_NO_THROW(object->SendMessage("Hit"));
+    for (const Receiver* receiver : {standard, other, quiet})
+        EXPECT_EQ(receiver->received, (Entries{"Hit"}));
+    EXPECT_EQ(log.Count(LogType::Exception, "no Hit"), 1);
+    EXPECT_EQ(log.Count(LogType::Error, "Unknown exception thrown by a sent message"), 1);
+}
+
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/resource/TextAsset.h"
 #include "engine/util/Debug.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -24,24 +25,17 @@ struct DesktopSettings : SettingsBase {};
 class ResourcesTest : public EngineTest {
   protected:
     ResourcesTest() {
-        root_ =
-            fs::temp_directory_path() /
-            ("resources-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root_ / "levels");
         previousRoot_ = Resources::assetsRoot();
         Resources::SetAssetsRoot(root_.string());
     }
-    ~ResourcesTest() override {
-        Resources::SetAssetsRoot(previousRoot_);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    ~ResourcesTest() override { Resources::SetAssetsRoot(previousRoot_); }
     void WriteFile(const std::string& relative, const std::string& contents) {
         std::ofstream(root_ / relative, std::ios::binary) << contents;
     }
 
-    fs::path root_;
+    TempDirectory temp_{"blocktime-resources"};
+    const fs::path& root_ = temp_.path();
     std::string previousRoot_;
 };
 
@@ -137,8 +131,21 @@ TEST_F(ResourcesTest, FileLoadersReadTheirExtensionAndFailuresGiveNull) {
     EXPECT_EQ(Resources::Load<TextAsset>("levels/jump"), nullptr);
     EXPECT_EQ(Resources::Load<Object>("levels/broken"), nullptr);
     EXPECT_EQ(log.Count(LogType::Exception, "bad header"), 1);
+    Resources::RegisterFileLoader(
+        "odd", [](const std::string&, const std::string&) -> std::shared_ptr<Object> { throw 1; });
+    WriteFile("levels/strange.odd", "??");
+    EXPECT_EQ(Resources::Load<Object>("levels/strange"), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error, "'levels/strange' failed to load"), 1);
+
+    // Registering no loader takes the extension's loader away: its files read as text again.
     Resources::RegisterFileLoader("wav", nullptr);
+    clip.reset();
+    Resources::UnloadUnusedAssets();
+    const auto text = Resources::Load<TextAsset>("levels/jump");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "RIFF");
     Resources::RegisterFileLoader("bad", nullptr);
+    Resources::RegisterFileLoader("odd", nullptr);
 }
 
 }  // namespace

@@ -243,5 +243,34 @@ TEST_F(SceneManagerTest, NewObjectsGoToTheActiveSceneOrTheSceneBeingBuilt) {
     SceneManager::UnregisterScene("Builder");
 }
 
+TEST_F(SceneManagerTest, ThrowsOfAnyKindFromBuildersAndHandlersAreLoggedAndTheBuildCloses) {
+    LogCapture log;
+    SceneManager::RegisterScene("Broken", [](Scene) {
+        GameObject::Create("Broken root")->AddComponent<Recorder>()->label = "Broken";
+        throw 42;
+    });
+    SceneManager::sceneLoaded().Add([](Scene, LoadSceneMode) { throw 7; });
+    auto operation = SceneManager::LoadSceneAsync("Broken", LoadSceneMode::Additive);
+    ASSERT_NE(operation, nullptr);
+    operation->AddCompletedHandler([](AsyncOperation&) { throw 'x'; });
+
+    EXPECT_NO_THROW(StepFrames(1));
+    EXPECT_TRUE(operation->isDone());
+    // What was built before the throw woke and took part in the rest of the frame.
+    EXPECT_EQ(TakeJournal(), (Entries{"Broken:Awake", "Broken:OnEnable", "Broken:Start",
+                                      "Broken:FixedUpdate", "Broken:Update", "Broken:LateUpdate"}));
+    EXPECT_TRUE(SceneManager::GetSceneByName("Broken").IsValid());
+    EXPECT_EQ(log.Count(LogType::Error, "Unknown exception thrown by a scene builder"), 1);
+    EXPECT_EQ(log.Count(LogType::Error, "Unknown exception thrown by a scene event handler"), 1);
+    EXPECT_EQ(log.Count(LogType::Error, "Unknown exception thrown by a completed handler"), 1);
+
+    // The failed build is closed: later objects wake at once, in the active scene.
+    GameObject* after = GameObject::Create("after");
+    after->AddComponent<Recorder>();
+    EXPECT_EQ(TakeJournal(), (Entries{"?:Awake", "?:OnEnable"}));
+    EXPECT_EQ(after->scene(), SceneManager::GetActiveScene());
+    SceneManager::UnregisterScene("Broken");
+}
+
 }  // namespace
 }  // namespace engine

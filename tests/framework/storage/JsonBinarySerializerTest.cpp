@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "framework/storage/JsonArray.h"
 #include "framework/storage/JsonBinarySerializer.h"
 #include "framework/storage/JsonObject.h"
+#include "framework/storage/JsonSerializer.h"
 #include "framework/storage/JsonValue.h"
 #include "framework/storage/NodeDump.h"
 
@@ -267,6 +270,32 @@ TEST(JsonBinarySerializerTest, WriterRaisesOnAnEmptyValueAndWritesNothing) {
     std::ostringstream out;
     EXPECT_THROW(JsonBinarySerializer().Serialize(out, root.get()), engine::FormatException);
     EXPECT_EQ(out.str(), "");
+}
+
+// A stream of spaces that never ends.
+class EndlessInput : public std::streambuf {
+  public:
+    EndlessInput() { std::fill(std::begin(block_), std::end(block_), ' '); }
+
+  protected:
+    int_type underflow() override {
+        setg(block_, block_, block_ + sizeof block_);
+        return traits_type::to_int_type(' ');
+    }
+
+  private:
+    char block_[4096];
+};
+
+TEST(JsonBinarySerializerTest, EndlessInputIsRefusedAtTheSizeBound) {
+    EndlessInput endless;
+    std::istream stream(&endless);
+    JsonBinarySerializer binary;
+    JsonSerializer text;
+    for (NodeSerializer* serializer :
+         {static_cast<NodeSerializer*>(&binary), static_cast<NodeSerializer*>(&text)}) {
+        EXPECT_THROW(serializer->Deserialize(stream), engine::FormatException);
+    }
 }
 
 TEST(JsonBinarySerializerTest, AFailingStreamRaisesIOException) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,7 @@
 
 #include "engine/app/Application.h"
 #include "framework/storage/FileStorage.h"
+#include "tests/support/TempDirectory.h"
 
 namespace orvo::testing {
 
@@ -18,17 +18,9 @@ namespace orvo::testing {
 class StorageFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "blocktime-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
         ASSERT_TRUE(engine::Application::SetPersistentDataPath(directory_.string()));
     }
-    void TearDown() override {
-        engine::Application::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(directory_, ec);
-    }
+    void TearDown() override { engine::Application::Reset(); }
 
     std::filesystem::path PathOf(const std::string& name, FileVariant variant = FileVariant::Main) {
         return FileStorage::FullPath(name, variant);
@@ -46,7 +38,8 @@ class StorageFixture : public ::testing::Test {
         return FileStorage::Exists(name, variant);
     }
 
-    std::filesystem::path directory_;
+    engine::TempDirectory temp_{"blocktime-store"};
+    const std::filesystem::path& directory_ = temp_.path();
 };
 
 }  // namespace orvo::testing
