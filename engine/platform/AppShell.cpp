@@ -102,6 +102,9 @@ int AppShell::RunWindowed() {
         if (engine_.step) engine_.step(delta);
         ++frames_;
         if (!pump.isMinimized()) {
+            // With no target frame rate the display's refresh paces the loop, so an idle game
+            // does not spin a core at hundreds of frames per second.
+            window.SetVSync(Application::targetFrameRate() <= 0);
             window.Clear(clear_[0], clear_[1], clear_[2], 1.0f);
             window.Present();
         } else if (Application::targetFrameRate() <= 0) {

@@ -58,8 +58,7 @@ bool SdlWindow::Open(const std::string& title) {
         Close();
         return false;
     }
-    // The frame loop paces itself to the target frame rate; vsync would fight it.
-    SDL_GL_SetSwapInterval(0);
+    SetVSync(false);
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     glVersion_ = version != nullptr ? version : "";
 
@@ -69,11 +68,21 @@ bool SdlWindow::Open(const std::string& title) {
     return true;
 }
 
+void SdlWindow::SetVSync(bool on) {
+    const int interval = on ? 1 : 0;
+    if (context_ == nullptr || swapInterval_ == interval) return;
+    // Drivers without swap control keep presenting unpaced; the frame pacer still caps a set
+    // target frame rate. Either way the request is not repeated every frame.
+    SDL_GL_SetSwapInterval(interval);
+    swapInterval_ = interval;
+}
+
 void SdlWindow::Close() {
     if (window_ != nullptr) Screen::SetBackend({});
     if (context_ != nullptr) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;
+        swapInterval_ = -1;
     }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);

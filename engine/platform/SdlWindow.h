@@ -24,6 +24,8 @@ class SdlWindow {
     void Clear(float r, float g, float b, float a);
     // Show what was drawn.
     void Present();
+    // Wait for the display's refresh when presenting (on) or not (off).
+    void SetVSync(bool on);
     // Read Screen's size from the window again (after resizes and mode changes).
     void RefreshScreen();
 
@@ -41,6 +43,7 @@ class SdlWindow {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::string glVersion_;
+    int swapInterval_ = -1;  // unknown until first set
 };
 
 }  // namespace engine
