@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/util/Exceptions.h"
 #include "engine/util/NumberBuffer.h"
@@ -352,101 +353,95 @@ T Throwing(Status status, std::string_view text, const char* type, T value) {
     return value;
 }
 
-// The raw value is the two's complement bit pattern of the result (modular conversion).
+// Parse text as T: integers through the raw parse (the raw value is the two's complement bit
+// pattern of the result, a modular conversion), reals through the floating parse. The result
+// is written only on success.
 template <typename T>
-bool Assign(Status status, std::uint64_t raw, T& result) {
-    if (status != Status::Ok) return false;
-    result = static_cast<T>(raw);
-    return true;
+Status ParseAs(std::string_view text, NumberStyles styles, const NumberFormatInfo& info,
+               T& result) {
+    if constexpr (std::is_floating_point_v<T>) {
+        T value = 0;
+        const Status status = ParseFloating(text, styles, info, value);
+        if (status == Status::Ok) result = value;
+        return status;
+    } else {
+        std::uint64_t raw = 0;
+        const Status status =
+            ParseInteger(text, styles, info, std::numeric_limits<T>::digits + std::is_signed_v<T>,
+                         std::is_signed_v<T>, raw);
+        if (status == Status::Ok) result = static_cast<T>(raw);
+        return status;
+    }
+}
+
+template <typename T>
+T ParseOrThrow(std::string_view text, NumberStyles styles, const NumberFormatInfo& info,
+               const char* typeName) {
+    T value = 0;
+    const Status status = ParseAs(text, styles, info, value);
+    return Throwing(status, text, typeName, value);
 }
 
 }  // namespace
 
 bool NumberParser::TryParse(std::string_view text, std::int32_t& result, NumberStyles styles,
                             const NumberFormatInfo& info) {
-    std::uint64_t raw = 0;
-    const Status status = ParseInteger(text, styles, info, 32, true, raw);
-    return Assign(status, raw, result);
+    return ParseAs(text, styles, info, result) == Status::Ok;
 }
 
 bool NumberParser::TryParse(std::string_view text, std::int64_t& result, NumberStyles styles,
                             const NumberFormatInfo& info) {
-    std::uint64_t raw = 0;
-    const Status status = ParseInteger(text, styles, info, 64, true, raw);
-    return Assign(status, raw, result);
+    return ParseAs(text, styles, info, result) == Status::Ok;
 }
 
 bool NumberParser::TryParse(std::string_view text, std::uint32_t& result, NumberStyles styles,
                             const NumberFormatInfo& info) {
-    std::uint64_t raw = 0;
-    const Status status = ParseInteger(text, styles, info, 32, false, raw);
-    return Assign(status, raw, result);
+    return ParseAs(text, styles, info, result) == Status::Ok;
 }
 
 bool NumberParser::TryParse(std::string_view text, std::uint64_t& result, NumberStyles styles,
                             const NumberFormatInfo& info) {
-    std::uint64_t raw = 0;
-    const Status status = ParseInteger(text, styles, info, 64, false, raw);
-    return Assign(status, raw, result);
+    return ParseAs(text, styles, info, result) == Status::Ok;
 }
 
 bool NumberParser::TryParse(std::string_view text, float& result, NumberStyles styles,
                             const NumberFormatInfo& info) {
-    float value = 0;
-    if (ParseFloating(text, styles, info, value) != Status::Ok) return false;
-    result = value;
-    return true;
+    return ParseAs(text, styles, info, result) == Status::Ok;
 }
 
 bool NumberParser::TryParse(std::string_view text, double& result, NumberStyles styles,
                             const NumberFormatInfo& info) {
-    double value = 0;
-    if (ParseFloating(text, styles, info, value) != Status::Ok) return false;
-    result = value;
-    return true;
+    return ParseAs(text, styles, info, result) == Status::Ok;
 }
 
 std::int32_t NumberParser::ParseInt32(std::string_view text, NumberStyles styles,
                                       const NumberFormatInfo& info) {
-    std::uint64_t raw = 0;
-    const Status status = ParseInteger(text, styles, info, 32, true, raw);
-    return Throwing(status, text, "Int32",
-                    static_cast<std::int32_t>(static_cast<std::uint32_t>(raw)));
+    return ParseOrThrow<std::int32_t>(text, styles, info, "Int32");
 }
 
 std::int64_t NumberParser::ParseInt64(std::string_view text, NumberStyles styles,
                                       const NumberFormatInfo& info) {
-    std::uint64_t raw = 0;
-    const Status status = ParseInteger(text, styles, info, 64, true, raw);
-    return Throwing(status, text, "Int64", static_cast<std::int64_t>(raw));
+    return ParseOrThrow<std::int64_t>(text, styles, info, "Int64");
 }
 
 std::uint32_t NumberParser::ParseUInt32(std::string_view text, NumberStyles styles,
                                         const NumberFormatInfo& info) {
-    std::uint64_t raw = 0;
-    const Status status = ParseInteger(text, styles, info, 32, false, raw);
-    return Throwing(status, text, "UInt32", static_cast<std::uint32_t>(raw));
+    return ParseOrThrow<std::uint32_t>(text, styles, info, "UInt32");
 }
 
 std::uint64_t NumberParser::ParseUInt64(std::string_view text, NumberStyles styles,
                                         const NumberFormatInfo& info) {
-    std::uint64_t raw = 0;
-    const Status status = ParseInteger(text, styles, info, 64, false, raw);
-    return Throwing(status, text, "UInt64", raw);
+    return ParseOrThrow<std::uint64_t>(text, styles, info, "UInt64");
 }
 
 float NumberParser::ParseSingle(std::string_view text, NumberStyles styles,
                                 const NumberFormatInfo& info) {
-    float value = 0;
-    const Status status = ParseFloating(text, styles, info, value);
-    return Throwing(status, text, "Single", value);
+    return ParseOrThrow<float>(text, styles, info, "Single");
 }
 
 double NumberParser::ParseDouble(std::string_view text, NumberStyles styles,
                                  const NumberFormatInfo& info) {
-    double value = 0;
-    const Status status = ParseFloating(text, styles, info, value);
-    return Throwing(status, text, "Double", value);
+    return ParseOrThrow<double>(text, styles, info, "Double");
 }
 
 }  // namespace engine
