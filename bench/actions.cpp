@@ -8,6 +8,7 @@
 
 #include "framework/tween/ActionManager.h"
 #include "framework/tween/IntervalAction.h"
+#include "tests/framework/tween/ActionFakes.h"
 
 namespace {
 
@@ -16,27 +17,6 @@ constexpr int kActionsPerTarget = 10;
 constexpr float kDt = 1.0f / 60.0f;
 // Long enough that no action ends while the benchmark runs.
 constexpr float kDuration = 1.0e9f;
-
-class PlainTarget : public orvo::ActionTarget {
-  public:
-    engine::Vector3 GetScale() override { return scale; }
-    void SetScale(engine::Vector3 v) override { scale = v; }
-    engine::Vector3 GetPosition() override { return position; }
-    void SetPosition(engine::Vector3 v) override { position = v; }
-    engine::Vector3 GetLocalPosition() override { return position; }
-    void SetLocalPosition(engine::Vector3 v) override { position = v; }
-    engine::Vector3 GetRotation() override { return {}; }
-    void SetRotation(engine::Vector3) override {}
-    engine::Vector3 GetLocalRotation() override { return {}; }
-    void SetLocalRotation(engine::Vector3) override {}
-    engine::Color GetColor() override { return {}; }
-    void SetColor(engine::Color) override {}
-    bool IsActive() override { return true; }
-    void SetActive(bool) override {}
-
-    engine::Vector3 position;
-    engine::Vector3 scale;
-};
 
 // Moves the target's local position from one point to another.
 class MoveAction : public orvo::IntervalAction {
@@ -53,7 +33,7 @@ class MoveAction : public orvo::IntervalAction {
 };
 
 void BM_ActionManagerUpdate(benchmark::State& state) {
-    std::vector<PlainTarget> targets(kTargets);
+    std::vector<orvo::testing::FakeTarget> targets(kTargets);
     orvo::ActionManager manager;
     for (int i = 0; i < kTargets * kActionsPerTarget; ++i) {
         const auto f = static_cast<float>(i);
