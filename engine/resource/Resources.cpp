@@ -28,6 +28,8 @@ struct Registry {
     std::unordered_map<std::string, Resources::Factory> factories;
     std::unordered_map<std::string, Resources::FileLoader> loaders;  // by extension
     std::string root = BLOCKTIME_SOURCE_DIR "/assets";
+    // Assets the build tools make (atlases, rendered sounds); searched after the source root.
+    std::string generatedRoot = BLOCKTIME_GENERATED_ASSETS_DIR;
 };
 
 Registry& Entries() {
@@ -57,11 +59,12 @@ bool IsSafePath(std::string_view path) {
     return path.find('\\') == std::string_view::npos && path.find('\0') == std::string_view::npos;
 }
 
-// Return the file for the resource path: the first, by name, of the regular files in its
-// folder whose name without extension is the path's last part.
-fs::path FindFile(std::string_view path) {
+// Return the file for the resource path under root: the first, by name, of the regular files in
+// its folder whose name without extension is the path's last part.
+fs::path FindFileIn(const std::string& root, std::string_view path) {
+    if (root.empty()) return {};
     const fs::path relative{std::string(path)};
-    const fs::path folder = fs::path(Entries().root) / relative.parent_path();
+    const fs::path folder = fs::path(root) / relative.parent_path();
     const std::string stem = relative.filename().string();
     std::error_code error;
     std::vector<fs::path> matches;
@@ -71,6 +74,12 @@ fs::path FindFile(std::string_view path) {
     }
     if (matches.empty()) return {};
     return *std::min_element(matches.begin(), matches.end());
+}
+
+// The source root wins, so a hand-made file can stand in for a generated one.
+fs::path FindFile(std::string_view path) {
+    fs::path file = FindFileIn(Entries().root, path);
+    return file.empty() ? FindFileIn(Entries().generatedRoot, path) : file;
 }
 
 std::shared_ptr<Object> ReadTextFile(const fs::path& file, const std::string& name) {
@@ -186,6 +195,15 @@ void Resources::SetAssetsRoot(std::string directory) {
 
 std::string Resources::assetsRoot() {
     return Entries().root;
+}
+
+void Resources::SetGeneratedAssetsRoot(std::string directory) {
+    Entries().generatedRoot = std::move(directory);
+    ClearCache();
+}
+
+std::string Resources::generatedAssetsRoot() {
+    return Entries().generatedRoot;
 }
 
 void Resources::UnloadUnusedAssets() {

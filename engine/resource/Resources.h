@@ -13,7 +13,8 @@ namespace engine {
 
 // Assets by resource path: a path relative to the assets folder, '/'-separated, without a file
 // extension ("levels/world1/level3"). Registered assets (prefabs, data assets, texts made in
-// code) come first; otherwise a file of that name under the assets folder is read through the
+// code) come first; otherwise a file of that name under the assets folder (then under the
+// generated-assets folder) is read through the
 // loader registered for its extension, or as a TextAsset. A loaded asset is kept and handed out
 // again until UnloadUnusedAssets or the next runtime.
 //
@@ -55,6 +56,10 @@ class Resources {
     // Set the folder files are read from (default: the source tree's assets folder).
     static void SetAssetsRoot(std::string directory);
     static std::string assetsRoot();
+    // Set the second folder files are read from, searched after the assets folder (default: the
+    // build tree's generated assets, which the tools in tools/ write); empty turns it off.
+    static void SetGeneratedAssetsRoot(std::string directory);
+    static std::string generatedAssetsRoot();
     // Forget the loaded assets that nothing else holds.
     static void UnloadUnusedAssets();
     // Forget every loaded asset (the runtime does this when it starts and ends).

@@ -83,6 +83,23 @@ TEST_F(ResourcesTest, FilesLoadByPathWithoutExtension) {
     EXPECT_EQ(Resources::Load<TextAsset>("levels"), nullptr);  // a folder is no asset
 }
 
+TEST_F(ResourcesTest, GeneratedAssetsAreFoundAfterTheSourceFolder) {
+    TempDirectory generated{"blocktime-generated"};
+    const std::string previousGenerated = Resources::generatedAssetsRoot();
+    Resources::SetGeneratedAssetsRoot(generated.path().string());
+    fs::create_directories(generated.path() / "levels");
+    std::ofstream(generated.path() / "levels/atlas.png", std::ios::binary) << "generated";
+    std::ofstream(generated.path() / "levels/one.xml", std::ios::binary) << "generated";
+    WriteFile("levels/one.xml", "source");
+
+    EXPECT_EQ(Resources::Load<TextAsset>("levels/atlas")->text(), "generated");
+    EXPECT_EQ(Resources::Load<TextAsset>("levels/one")->text(), "source");
+    EXPECT_TRUE(Resources::Exists("levels/atlas"));
+    Resources::SetGeneratedAssetsRoot("");
+    EXPECT_FALSE(Resources::Exists("levels/atlas"));
+    Resources::SetGeneratedAssetsRoot(previousGenerated);
+}
+
 TEST_F(ResourcesTest, PathsThatLeaveTheAssetsFolderAreRefused) {
     LogCapture log;
     WriteFile("secret.txt", "secret");
