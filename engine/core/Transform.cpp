@@ -197,6 +197,7 @@ void Transform::MarkDirty() {
     // the root down), so the walk stops there.
     if (dirty_) return;
     dirty_ = true;
+    if (watcher_ != nullptr) watcher_->TransformChanged(*this, watchCookie_);
     for (Transform* child : children_)
         child->MarkDirty();
 }
