@@ -6,6 +6,7 @@
 #include "engine/app/LaunchOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
+#include "engine/physics/PhysicsDriver.h"
 #include "engine/physics2d/Physics2DDriver.h"
 #include "engine/platform/AppShell.h"
 #include "engine/scene/SceneManager.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
     engine::Physics2DDriver physics2d(runtime);
+    engine::PhysicsDriver physics3d(runtime);
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
     orvo::Game::Instance();

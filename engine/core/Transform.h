@@ -106,6 +106,7 @@ class Transform : public Component {
         watchCookie_ = cookie;
     }
     TransformWatcher* watcher() const noexcept { return watcher_; }
+    std::uint32_t watchCookie() const noexcept { return watchCookie_; }
 
   protected:
     // Called after the local position was written (RectTransform keeps its anchors by it).

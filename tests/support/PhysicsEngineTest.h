@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/physics/PhysicsDriver.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Physics2DDriver.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -11,11 +12,14 @@
 
 namespace engine {
 
-// A headless engine test with a 2D physics world stepped in every fixed step. Layer names
+// A headless engine test with the 2D physics world and the 3D stand-ins stepped in every
+// fixed step. Layer names
 // start empty for each test.
 class PhysicsEngineTest : public EngineTest {
   protected:
-    PhysicsEngineTest() : physics2d_(runtime()) { LayerMask::ClearLayerNames(); }
+    PhysicsEngineTest() : physics2d_(runtime()), physics3d_(runtime()) {
+        LayerMask::ClearLayerNames();
+    }
     ~PhysicsEngineTest() override { LayerMask::ClearLayerNames(); }
 
     // Make an object at (x, y) with a box collider of the size.
@@ -39,6 +43,7 @@ class PhysicsEngineTest : public EngineTest {
 
   private:
     Physics2DDriver physics2d_;
+    PhysicsDriver physics3d_;
 };
 
 }  // namespace engine

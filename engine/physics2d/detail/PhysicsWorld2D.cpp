@@ -99,12 +99,7 @@ std::int32_t PhysicsWorld2D::NewColliderSlot() {
 }
 
 std::int32_t PhysicsWorld2D::NodeFor(Transform& transform) {
-    if (transform.watcher() == this) {
-        // The cookie is the node index (set below).
-        for (std::size_t i = 0; i < nodes_.size(); ++i) {
-            if (nodes_[i].transform == &transform) return static_cast<std::int32_t>(i);
-        }
-    }
+    if (transform.watcher() == this) return static_cast<std::int32_t>(transform.watchCookie());
     std::int32_t index;
     if (!freeNodes_.empty()) {
         index = freeNodes_.back();
