@@ -14,12 +14,13 @@ namespace engine {
 class Transform;
 
 // Told when a watched transform's world placement goes stale (it or an ancestor was written,
-// or it moved in the hierarchy). A subsystem that mirrors placements (physics) watches only
-// the transforms it mirrors and reads them back before it relies on them; reading makes the
-// transform fresh again, so the next write is told as well.
+// or it moved in the hierarchy), and when its object changes layer. A subsystem that mirrors
+// placements (physics) watches only the transforms it mirrors and reads them back before it
+// relies on them; reading makes the transform fresh again, so the next write is told as well.
 class TransformWatcher {
   public:
     virtual void TransformChanged(Transform& transform, std::uint32_t cookie) = 0;
+    virtual void LayerChanged(Transform& transform, std::uint32_t cookie) = 0;
 
   protected:
     ~TransformWatcher() = default;

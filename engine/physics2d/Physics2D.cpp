@@ -86,11 +86,8 @@ class CastCollector final : public b2RayCastCallback {
         hit.fraction = fraction;
         hit.distance = fraction * cast_.length;
         if (!all_) {
-            if (hits.empty()) {
-                hits.push_back(hit);
-            } else if (fraction < hits[0].fraction) {
-                hits[0] = hit;
-            }
+            // Box2D clips the ray at each reported fraction, so the last report is the nearest.
+            nearest = hit;
             return fraction;
         }
         // A collider of several pieces is hit once, at its nearest piece.
@@ -104,6 +101,7 @@ class CastCollector final : public b2RayCastCallback {
         return 1.0f;
     }
 
+    RaycastHit2D nearest;
     std::vector<RaycastHit2D> hits;
 
   private:
@@ -129,7 +127,7 @@ RaycastHit2D CastNearest(const Cast& cast, int layerMask) {
     if (world == nullptr) return {};
     CastCollector collector(*world, cast, layerMask, false);
     world->world().RayCast(&collector, cast.from, cast.to);
-    return collector.hits.empty() ? RaycastHit2D{} : collector.hits[0];
+    return collector.nearest;
 }
 
 // Collect the colliders whose shapes overlap the query shape (or hold the point).

@@ -22,7 +22,10 @@ constexpr int kPositionIterations = 3;
 // Differences below these are rounding between the body and its transform, not moves.
 constexpr float kPlacementTolerance = 1e-3f;  // units
 constexpr float kAngleTolerance = 1e-3f;      // degrees
-constexpr float kAffineTolerance = 1e-6f;
+constexpr float kAffineTolerance = 1e-5f;
+// Far from the origin a float position has about 4e-6 m of grain (at 50 m), which the round
+// trip between a body and its transform may flip; shapes move only on larger changes.
+constexpr float kAffineShiftTolerance = 1e-4f;  // metres
 
 float ZAngleDegrees(const Transform& transform) {
     return transform.eulerAngles().z;
@@ -497,7 +500,8 @@ void PhysicsWorld2D::RefreshCollider(std::int32_t slot) {
     }
     const std::array<float, 6> affine = AffineFor(record);
     for (std::size_t i = 0; i < affine.size(); ++i) {
-        if (std::abs(affine[i] - record.affine[i]) > kAffineTolerance) {
+        const float tolerance = i < 4 ? kAffineTolerance : kAffineShiftTolerance;
+        if (std::abs(affine[i] - record.affine[i]) > tolerance) {
             bool finite = true;
             for (float value : affine)
                 finite = finite && std::isfinite(value);
@@ -558,11 +562,10 @@ void PhysicsWorld2D::SyncTransforms() {
     }
 }
 
-void PhysicsWorld2D::RefreshLayers() {
-    for (ColliderRecord& record : colliders_) {
-        if (!record.live) continue;
-        const int layer = record.collider->gameObject().layer();
-        if (layer == record.layer) continue;
+void PhysicsWorld2D::LayerChanged(Transform& transform, std::uint32_t cookie) {
+    const int layer = transform.gameObject().layer();
+    for (std::int32_t slot : nodes_[cookie].colliders) {
+        ColliderRecord& record = colliderRecord(slot);
         record.layer = layer;
         for (b2Fixture* fixture : record.fixtures)
             fixture->Refilter();
@@ -663,7 +666,6 @@ void PhysicsWorld2D::Step(float dt) {
     if (!(dt > 0.0f)) return;
     stepDelta_ = dt;
     SyncTransforms();
-    RefreshLayers();
     PrepareBodies(dt);
     world_.Step(dt, kVelocityIterations, kPositionIterations);
     ++stepCount_;

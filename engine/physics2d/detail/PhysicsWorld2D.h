@@ -123,6 +123,7 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
     void TouchingOf(std::int32_t slot, std::vector<std::int32_t>& out) const;
 
     void TransformChanged(Transform& transform, std::uint32_t cookie) override;
+    void LayerChanged(Transform& transform, std::uint32_t cookie) override;
 
   private:
     struct Node {
@@ -178,7 +179,6 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
     void ApplyMass(BodyRecord& body);
     void RefreshCollider(std::int32_t slot);
     void SyncBody(BodyRecord& body);
-    void RefreshLayers();
     void PrepareBodies(float dt);
     void FinishBodies();
     void WriteBack(BodyRecord& body);

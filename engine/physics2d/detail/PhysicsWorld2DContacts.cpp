@@ -52,8 +52,8 @@ void PhysicsWorld2D::CollectEvents() {
 
     events_.clear();
     eventContacts_.clear();
-    std::vector<Pair> next;
-    next.reserve(foundContacts_.size());
+    std::vector<Pair>& next = found_;
+    next.clear();
     std::size_t old = 0;
     const auto push = [&](EventKind kind, const Pair& pair, std::uint32_t begin,
                           std::uint32_t end) {
