@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ class Listener : public MonoBehaviour {
     void Note(const char* kind, Collider2D& other) {
         log.push_back(std::string(kind) + " " + other.gameObject().name());
     }
+};
+
+// Runs the given work inside its collision enter.
+class Reactor : public MonoBehaviour {
+  public:
+    void OnCollisionEnter2D(Collision2D& collision) override {
+        if (onEnter) onEnter(collision);
+    }
+    std::function<void(Collision2D&)> onEnter;
 };
 
 class MessageTest : public PhysicsEngineTest {
@@ -127,6 +137,31 @@ TEST_F(MessageTest, MessagesReachDisabledComponentsAndTheObjectCarryingTheBody) 
     EXPECT_NEAR(floorListener->enterNormal.y, -1.0f, 1e-4f);
     Object::DestroyImmediate(floor);
     EXPECT_EQ(feetListener->Count("CollisionExit Floor"), 1);
+}
+
+TEST_F(MessageTest, ChangesMadeInsideACallbackTakeEffectWithoutHarm) {
+    BoxCollider2D* floor = MakeBox("Floor", {0.0f, 0.0f}, {400.0f, 58.0f});
+    Rigidbody2D* box = MakeBody("Box", {0.0f, 60.0f}, {20.0f, 20.0f});
+    auto* reactor = box->gameObject().AddComponent<Reactor>();
+    Rigidbody2D* spawned = nullptr;
+    reactor->onEnter = [&](Collision2D& collision) {
+        box->SetBodyType(RigidbodyType2D::Kinematic);
+        box->SetVelocity(Vector2::zero);
+        box->gameObject().GetComponent<BoxCollider2D>()->SetSize({40.0f, 40.0f});
+        static_cast<BoxCollider2D*>(collision.collider())->SetIsTrigger(true);
+        spawned = MakeBody("Spawned", {150.0f, 100.0f}, {20.0f, 20.0f});
+        Object::DestroyImmediate(reactor);
+    };
+    StepSeconds(1.0);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_TRUE(box->isKinematic());
+    EXPECT_TRUE(floor->isTrigger());
+    const float y = box->position().y;
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(box->position().y, y);
+    // The floor is a trigger now: what was spawned falls through it.
+    EXPECT_LT(spawned->position().y, -100.0f);
+    EXPECT_EQ(box->gameObject().GetComponent<Reactor>(), nullptr);
 }
 
 TEST_F(MessageTest, IgnoredLayersNeitherCollideNorMeet) {
