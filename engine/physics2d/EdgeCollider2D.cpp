@@ -8,15 +8,7 @@
 namespace engine {
 
 void EdgeCollider2D::SetPoints(std::span<const Vector2> points) {
-    bool finite = true;
-    for (const Vector2& point : points)
-        finite = finite && IsFinite(point);
-    if (points.size() < 2 || points.size() > static_cast<std::size_t>(kMaxPoints) || !finite) {
-        Debug::LogError("EdgeCollider2D '" + name() + "': refused a line of " +
-                        std::to_string(points.size()) +
-                        " points (2 to 1024 finite points are allowed)");
-        return;
-    }
+    if (!AcceptPoints(points, 2, kMaxPoints, "EdgeCollider2D '" + name() + "'")) return;
     points_.assign(points.begin(), points.end());
     ShapeChanged();
 }

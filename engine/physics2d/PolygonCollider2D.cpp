@@ -62,15 +62,7 @@ void ClipEars(std::vector<Vector2> p, std::vector<ColliderShape2D>& out) {
 }  // namespace
 
 void PolygonCollider2D::SetPoints(std::span<const Vector2> points) {
-    bool finite = true;
-    for (const Vector2& point : points)
-        finite = finite && IsFinite(point);
-    if (points.size() < 3 || points.size() > static_cast<std::size_t>(kMaxPoints) || !finite) {
-        Debug::LogError("PolygonCollider2D '" + name() + "': refused an outline of " +
-                        std::to_string(points.size()) +
-                        " points (3 to 1024 finite points are allowed)");
-        return;
-    }
+    if (!AcceptPoints(points, 3, kMaxPoints, "PolygonCollider2D '" + name() + "'")) return;
     points_.assign(points.begin(), points.end());
     ShapeChanged();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/MessageReceivers.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -15,16 +16,10 @@ namespace {
 constexpr Vector3 kDefaultGravity{0.0f, -3000.0f, 0.0f};
 
 void CollectReceivers(const Collider& collider, std::vector<Handle<MonoBehaviour>>& out) {
-    const auto add = [&](const GameObject& object) {
-        for (int i = 1; i < object.componentCount(); ++i) {
-            Component* component = object.GetComponentAtIndex(i);
-            if ((component->componentType().messages & kIsMonoBehaviour) != 0)
-                out.emplace_back(static_cast<MonoBehaviour*>(component));
-        }
-    };
-    add(collider.gameObject());
+    CollectBehaviours(collider.gameObject(), out);
     if (Rigidbody* body = collider.attachedRigidbody()) {
-        if (&body->gameObject() != &collider.gameObject()) add(body->gameObject());
+        if (&body->gameObject() != &collider.gameObject())
+            CollectBehaviours(body->gameObject(), out);
     }
 }
 

@@ -33,6 +33,18 @@ float ZAngleDegrees(const Transform& transform) {
 
 }  // namespace
 
+bool AcceptPoints(std::span<const Vector2> points, std::size_t least, std::size_t most,
+                  const std::string& collider) {
+    bool finite = true;
+    for (const Vector2& point : points)
+        finite = finite && IsFinite(point);
+    if (points.size() >= least && points.size() <= most && finite) return true;
+    Debug::LogError(collider + ": refused " + std::to_string(points.size()) + " points (" +
+                    std::to_string(least) + " to " + std::to_string(most) +
+                    " finite points are allowed)");
+    return false;
+}
+
 PhysicsWorld2D* PhysicsWorld2D::current_ = nullptr;
 
 PhysicsWorld2D::PhysicsWorld2D() : world_(ToMetres({0.0f, kDefaultGravityY})) {

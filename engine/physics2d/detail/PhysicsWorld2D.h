@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -31,6 +33,11 @@ inline Vector2 ToUnits(b2Vec2 metres) {
 inline bool IsFinite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
+
+// Return whether a collider may take the points: between least and most of them, all finite.
+// Otherwise log why, naming the collider.
+bool AcceptPoints(std::span<const Vector2> points, std::size_t least, std::size_t most,
+                  const std::string& collider);
 
 class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
   public:

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/MessageReceivers.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
@@ -15,16 +16,10 @@ namespace {
 // object carrying its body, disabled ones included. Taken as handles before any message
 // runs, since a message may add or destroy components.
 void CollectReceivers(const Collider2D& collider, std::vector<Handle<MonoBehaviour>>& out) {
-    const auto add = [&](const GameObject& object) {
-        for (int i = 1; i < object.componentCount(); ++i) {
-            Component* component = object.GetComponentAtIndex(i);
-            if ((component->componentType().messages & kIsMonoBehaviour) != 0)
-                out.emplace_back(static_cast<MonoBehaviour*>(component));
-        }
-    };
-    add(collider.gameObject());
+    CollectBehaviours(collider.gameObject(), out);
     if (Rigidbody2D* body = collider.attachedRigidbody()) {
-        if (&body->gameObject() != &collider.gameObject()) add(body->gameObject());
+        if (&body->gameObject() != &collider.gameObject())
+            CollectBehaviours(body->gameObject(), out);
     }
 }
 
