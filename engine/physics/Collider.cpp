@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "engine/math/Mathf.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -53,6 +56,59 @@ bool Collider::Overlaps(const Collider& other) const {
         return (nearest - center).sqrMagnitude() <= radius * radius;
     }
     return bounds().Intersects(other.bounds());
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    if (ray.direction.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
+    Vector3 center;
+    float radius = 0.0f;
+    float distance = 0.0f;
+    Vector3 normal;
+    if (AsSphere(center, radius)) {
+        const Vector3 offset = ray.origin - center;
+        const float c = offset.sqrMagnitude() - radius * radius;
+        if (c <= 0.0f) return false;
+        const float b = Vector3::Dot(offset, ray.direction);
+        const float discriminant = b * b - c;
+        if (b > 0.0f || discriminant < 0.0f) return false;
+        distance = -b - std::sqrt(discriminant);
+        normal = (ray.GetPoint(distance) - center).normalized();
+    } else {
+        // Slabs: the ray enters the box at the latest of its three entries.
+        const Bounds box = bounds();
+        if (box.Contains(ray.origin)) return false;
+        float enter = 0.0f;
+        float leave = Mathf::Infinity;
+        int axisHit = -1;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float origin = ray.origin[axis];
+            const float step = ray.direction[axis];
+            const float low = box.min()[axis];
+            const float high = box.max()[axis];
+            if (step == 0.0f) {
+                if (origin < low || origin > high) return false;
+                continue;
+            }
+            float near = (low - origin) / step;
+            float far = (high - origin) / step;
+            if (near > far) std::swap(near, far);
+            if (near > enter) {
+                enter = near;
+                axisHit = axis;
+            }
+            leave = std::min(leave, far);
+            if (enter > leave) return false;
+        }
+        if (axisHit < 0) return false;
+        distance = enter;
+        normal[axisHit] = ray.direction[axisHit] > 0.0f ? -1.0f : 1.0f;
+    }
+    if (distance > maxDistance) return false;
+    hit.collider = const_cast<Collider*>(this);
+    hit.distance = distance;
+    hit.point = ray.GetPoint(distance);
+    hit.normal = normal;
+    return true;
 }
 
 }  // namespace engine

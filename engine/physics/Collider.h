@@ -2,10 +2,20 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Ray.h"
 
 namespace engine {
 
+class Collider;
 class Rigidbody;
+
+// Where a ray met a collider.
+struct RaycastHit {
+    Collider* collider = nullptr;  // valid during the calling function only
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0.0f;
+};
 
 // Base of the 3D colliders. They do not collide; trigger colliders report the bodies and
 // colliders they overlap, each fixed step, through OnTriggerEnter, OnTriggerStay and
@@ -22,6 +32,9 @@ class Collider : public Behaviour {
     virtual Bounds bounds() const = 0;
     // Return whether the two colliders' volumes overlap (boxes by their world bounds).
     bool Overlaps(const Collider& other) const;
+    // Cast the ray against this collider alone (boxes by their world bounds): true with the
+    // nearest hit within maxDistance. A ray starting inside does not hit.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -117,5 +117,29 @@ TEST_F(Physics3DTest, BodyIntegratesGravityDragAndForcesAndRefusesNonFiniteValue
     EXPECT_FALSE(body->IsSleeping());
 }
 
+TEST_F(Physics3DTest, ColliderRaycastHitsItsOwnShapeFromOutsideOnly) {
+    GameObject* object = GameObject::Create("Shapes");
+    auto* box = object->AddComponent<BoxCollider>();
+    box->SetSize({100.0f, 50.0f, 20.0f});
+    GameObject* ballObject = GameObject::Create("Ball");
+    ballObject->transform().SetPosition({300.0f, 0.0f, 0.0f});
+    ballObject->transform().SetLocalScale({2.0f, 1.0f, 1.0f});
+    auto* ball = ballObject->AddComponent<SphereCollider>();
+    ball->SetRadius(10.0f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(box->Raycast(Ray({-200.0f, 10.0f, 0.0f}, {1.0f, 0.0f, 0.0f}), hit, 500.0f));
+    EXPECT_NEAR(hit.distance, 150.0f, 1e-3f);
+    EXPECT_EQ(hit.normal, Vector3(-1.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(box->Raycast(Ray({-200.0f, 10.0f, 0.0f}, {1.0f, 0.0f, 0.0f}), hit, 100.0f));
+    EXPECT_FALSE(box->Raycast(Ray({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}), hit, 500.0f));
+    EXPECT_FALSE(box->Raycast(Ray({-200.0f, 40.0f, 0.0f}, {1.0f, 0.0f, 0.0f}), hit, 500.0f));
+    // The radius grows with the largest scale: 20 units.
+    ASSERT_TRUE(ball->Raycast(Ray({300.0f, 100.0f, 0.0f}, {0.0f, -1.0f, 0.0f}), hit, 500.0f));
+    EXPECT_NEAR(hit.point.y, 20.0f, 1e-3f);
+    EXPECT_EQ(hit.collider, ball);
+    EXPECT_FALSE(ball->Raycast(Ray({300.0f, 100.0f, 0.0f}, {0.0f, 1.0f, 0.0f}), hit, 500.0f));
+}
+
 }  // namespace
 }  // namespace engine
