@@ -146,6 +146,18 @@ void BM_LayerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerStep)->Unit(benchmark::kMicrosecond);
 
+void BM_LayerWorldBox2DOnly(benchmark::State& state) {
+    LayerScene scene;
+    int step = 0;
+    for (auto _ : state) {
+        const b2Vec2 velocity = BlockVelocity(step++);
+        for (Rigidbody2D* block : scene.blocks)
+            block->SetVelocity({velocity.x * kTile, velocity.y * kTile});
+        scene.physics.world().world().Step(kStep, 8, 3);
+    }
+}
+BENCHMARK(BM_LayerWorldBox2DOnly)->Unit(benchmark::kMicrosecond);
+
 // Casts of three tiles from random points of the grid in random directions.
 struct CastSet {
     CastSet() {

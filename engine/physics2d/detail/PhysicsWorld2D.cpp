@@ -143,6 +143,7 @@ void PhysicsWorld2D::ReleaseNode(std::int32_t index) {
 }
 
 void PhysicsWorld2D::TransformChanged(Transform&, std::uint32_t cookie) {
+    if (static_cast<std::int32_t>(cookie) == writingNode_) return;
     Node& node = nodes_[cookie];
     if (node.queued) return;
     node.queued = true;
@@ -411,6 +412,10 @@ void PhysicsWorld2D::BuildFixtures(std::int32_t slot) {
     if (record.body < 0) return;
     DestroyFixtures(record);
     record.affine = AffineFor(record);
+    if (record.collider->isTrigger() && !record.listedAsTrigger) {
+        record.listedAsTrigger = true;
+        triggers_.emplace_back(slot, record.generation);
+    }
     shapes_.clear();
     record.collider->CollectShapes(shapes_);
     for (const ColliderShape2D& shape : shapes_)
@@ -588,7 +593,10 @@ bool PhysicsWorld2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
     // Box2D's own filter bits are 16 wide; the 32 layers are tested here instead.
     const std::int32_t a = SlotOf(fixtureA);
     const std::int32_t b = SlotOf(fixtureB);
-    if (a < 0 || b < 0 || a == b) return false;
+    return a >= 0 && b >= 0 && a != b && LayersMeet(a, b);
+}
+
+bool PhysicsWorld2D::LayersMeet(std::int32_t a, std::int32_t b) const {
     const int layerA = colliders_[static_cast<std::size_t>(a)].layer;
     const int layerB = colliders_[static_cast<std::size_t>(b)].layer;
     if (layerA < 0 || layerB < 0) return false;
@@ -665,11 +673,17 @@ void PhysicsWorld2D::WriteBack(BodyRecord& record) {
     const bool turned = std::abs(Mathf::DeltaAngle(record.writtenAngle, angle)) > 1e-5f;
     if (!moved && !turned) return;
     Transform& transform = record.rigidbody->transform();
+    // The body's own node need not hear of this write, but the transform must be read fresh
+    // again so that the next write by someone else is heard. Child nodes hear it as usual.
+    const Node& node = nodes_[static_cast<std::size_t>(record.node)];
+    writingNode_ = node.queued ? -1 : record.node;
     if (moved) {
         const float z = transform.position().z;
         transform.SetPosition({position.x, position.y, z});
     }
     if (turned) transform.SetRotation(Quaternion::Euler(0.0f, 0.0f, angle));
+    writingNode_ = -1;
+    transform.localToWorldMatrix();
     record.writtenPosition = position;
     record.writtenAngle = angle;
 }

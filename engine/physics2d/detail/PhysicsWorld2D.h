@@ -65,6 +65,7 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
         std::int32_t node = -1;
         std::uint32_t generation = 0;
         std::uint32_t queryStamp = 0;
+        bool listedAsTrigger = false;
         bool live = false;
     };
 
@@ -124,6 +125,8 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
     std::int64_t stepCount() const noexcept { return stepCount_; }
     b2World& world() noexcept { return world_; }
 
+    // Return whether the layers of the two colliders collide.
+    bool LayersMeet(std::int32_t a, std::int32_t b) const;
     // Return whether the two colliders touch now.
     bool Touching(std::int32_t a, std::int32_t b) const;
     // Write the colliders touching slot into out.
@@ -192,6 +195,8 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
 
     // Messages (PhysicsWorld2DContacts.cpp).
     void CollectEvents();
+    // Add the trigger meetings Box2D leaves out: it pairs only shapes with a dynamic body.
+    void CollectStillTriggers();
     void Dispatch();
     void Deliver(const Event& event);
     void SendExitsOf(std::int32_t slot);
@@ -213,8 +218,11 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
     std::vector<Pair> touching_;
     std::vector<Pair> found_;
     std::vector<std::pair<Pair, b2Contact*>> foundContacts_;
+    // Trigger colliders (slot, generation) that may sit on bodies that are not dynamic.
+    std::vector<std::pair<std::int32_t, std::uint32_t>> triggers_;
     std::vector<Event> events_;
     std::vector<RawContact> eventContacts_;
+    std::int32_t writingNode_ = -1;  // the node whose body is writing its transform
     std::size_t dispatchIndex_ = 0;
     bool dispatching_ = false;
     float stepDelta_ = 0.02f;

@@ -42,6 +42,7 @@ void PhysicsWorld2D::CollectEvents() {
             contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
         foundContacts_.push_back({Pair{std::min(a, b), std::max(a, b), trigger}, contact});
     }
+    CollectStillTriggers();
     std::sort(foundContacts_.begin(), foundContacts_.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
 
@@ -85,6 +86,75 @@ void PhysicsWorld2D::CollectEvents() {
     for (; old < touching_.size(); ++old)
         push(EventKind::Exit, touching_[old], 0, 0);
     touching_.swap(next);
+}
+
+namespace {
+
+// Collects the shapes meeting one trigger fixture that Box2D does not pair with it: those on
+// bodies that are not dynamic, where at least one side has a Rigidbody2D.
+class StillTriggerQuery final : public b2QueryCallback {
+  public:
+    StillTriggerQuery(PhysicsWorld2D& world, b2Fixture* trigger, std::int32_t slot, bool hasBody,
+                      std::vector<std::pair<std::int32_t, std::int32_t>>& out)
+        : world_(world), trigger_(trigger), slot_(slot), hasBody_(hasBody), out_(out) {}
+
+    bool ReportFixture(b2Fixture* fixture) override {
+        const std::int32_t other = world_.SlotOf(fixture);
+        if (other < 0 || other == slot_ || fixture->GetBody()->GetType() == b2_dynamicBody)
+            return true;
+        const PhysicsWorld2D::ColliderRecord& record = world_.colliderRecord(other);
+        if (!record.live || !fixture->GetBody()->IsEnabled()) return true;
+        if (!hasBody_ && (record.ownBody || world_.bodyAt(record.body).rigidbody == nullptr))
+            return true;
+        if (!world_.LayersMeet(slot_, other)) return true;
+        const b2Shape* mine = trigger_->GetShape();
+        const b2Shape* theirs = fixture->GetShape();
+        for (int i = 0; i < mine->GetChildCount(); ++i) {
+            for (int j = 0; j < theirs->GetChildCount(); ++j) {
+                if (b2TestOverlap(mine, i, theirs, j, trigger_->GetBody()->GetTransform(),
+                                  fixture->GetBody()->GetTransform())) {
+                    out_.emplace_back(slot_, other);
+                    return true;
+                }
+            }
+        }
+        return true;
+    }
+
+  private:
+    PhysicsWorld2D& world_;
+    b2Fixture* trigger_;
+    std::int32_t slot_;
+    bool hasBody_;
+    std::vector<std::pair<std::int32_t, std::int32_t>>& out_;
+};
+
+}  // namespace
+
+void PhysicsWorld2D::CollectStillTriggers() {
+    std::vector<std::pair<std::int32_t, std::int32_t>> met;
+    std::size_t kept = 0;
+    for (const auto& [slot, generation] : triggers_) {
+        ColliderRecord& record = colliderRecord(slot);
+        if (!record.live || record.generation != generation) continue;
+        if (!record.collider->isTrigger()) {
+            record.listedAsTrigger = false;
+            continue;
+        }
+        triggers_[kept++] = {slot, generation};
+        if (record.body < 0) continue;
+        b2Body* body = bodyRecord(record.body).body;
+        if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+        const bool hasBody = !record.ownBody && bodyRecord(record.body).rigidbody != nullptr;
+        for (b2Fixture* fixture : record.fixtures) {
+            StillTriggerQuery query(*this, fixture, slot, hasBody, met);
+            for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
+                world_.QueryAABB(&query, fixture->GetAABB(child));
+        }
+    }
+    triggers_.resize(kept);
+    for (const auto& [a, b] : met)
+        foundContacts_.push_back({Pair{std::min(a, b), std::max(a, b), true}, nullptr});
 }
 
 void PhysicsWorld2D::Dispatch() {

@@ -103,6 +103,30 @@ TEST_F(MessageTest, TriggerExitsWhenTheOtherIsDeactivatedOrItsColliderDisabled) 
     EXPECT_EQ(zoneListener->Count("TriggerEnter Visitor"), 2);
 }
 
+TEST_F(MessageTest, TriggersMeetBodiesThatAreNotDynamic) {
+    // A kinematic shot (a trigger) flies into a static wall; a kinematic block rides into a
+    // static trigger zone. Static against static never meets.
+    BoxCollider2D* wall = MakeBox("Wall", {300.0f, 0.0f}, {58.0f, 200.0f});
+    auto* wallListener = wall->gameObject().AddComponent<Listener>();
+    Rigidbody2D* shot = MakeBody("Shot", {0.0f, 0.0f}, {10.0f, 10.0f}, RigidbodyType2D::Kinematic);
+    shot->gameObject().GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+    shot->SetVelocity({600.0f, 0.0f});
+    BoxCollider2D* zone = MakeBox("Zone", {0.0f, 500.0f}, {100.0f, 100.0f});
+    zone->SetIsTrigger(true);
+    auto* zoneListener = zone->gameObject().AddComponent<Listener>();
+    Rigidbody2D* block =
+        MakeBody("Block", {-300.0f, 500.0f}, {58.0f, 58.0f}, RigidbodyType2D::Kinematic);
+    block->SetVelocity({600.0f, 0.0f});
+    MakeBox("Tile", {0.0f, 500.0f}, {20.0f, 20.0f});
+
+    StepSeconds(1.0);
+    EXPECT_EQ(wallListener->Count("TriggerEnter Shot"), 1);
+    EXPECT_EQ(wallListener->Count("TriggerExit Shot"), 1);
+    EXPECT_EQ(zoneListener->Count("TriggerEnter Block"), 1);
+    EXPECT_EQ(zoneListener->Count("TriggerExit Block"), 1);
+    EXPECT_EQ(zoneListener->Count("TriggerEnter Tile"), 0);
+}
+
 TEST_F(MessageTest, BodyDestroyedInsideTriggerStayIsGoneAfterTheStep) {
     MakeZoneWithVisitor();
     Handle<GameObject> visitorObject(&visitor->gameObject());
