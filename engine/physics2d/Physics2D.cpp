@@ -68,13 +68,16 @@ bool MakeRay(Vector2 origin, Vector2 direction, float distance, Cast& cast) {
     return MakeCast(origin, origin + unit * reach, cast);
 }
 
-class CastCollector final : public b2RayCastCallback {
+// Receives the fixtures a cast crosses, nearest first or all.
+class CastCollector {
   public:
     CastCollector(PhysicsWorld2D& world, const Cast& cast, int layerMask, bool all)
         : world_(world), cast_(cast), layerMask_(layerMask), all_(all) {}
 
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
+    float operator()(b2Fixture* fixture, int, const b2RayCastOutput& output) {
+        const float fraction = output.fraction;
+        const b2Vec2 point = cast_.from + fraction * (cast_.to - cast_.from);
+        const b2Vec2& normal = output.normal;
         if (!Accepts(world_, fixture, layerMask_)) return -1.0f;
         const std::int32_t slot = world_.SlotOf(fixture);
         // A collider holding the start is not hit from inside, through any of its pieces.
@@ -115,7 +118,7 @@ std::vector<RaycastHit2D> CastAll(const Cast& cast, int layerMask) {
     PhysicsWorld2D* world = QueryWorld();
     if (world == nullptr) return {};
     CastCollector collector(*world, cast, layerMask, true);
-    world->world().RayCast(&collector, cast.from, cast.to);
+    world->RayCast(cast.from, cast.to, collector);
     std::stable_sort(
         collector.hits.begin(), collector.hits.end(),
         [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
@@ -126,7 +129,7 @@ RaycastHit2D CastNearest(const Cast& cast, int layerMask) {
     PhysicsWorld2D* world = QueryWorld();
     if (world == nullptr) return {};
     CastCollector collector(*world, cast, layerMask, false);
-    world->world().RayCast(&collector, cast.from, cast.to);
+    world->RayCast(cast.from, cast.to, collector);
     return collector.nearest;
 }
 

@@ -222,8 +222,14 @@ void PhysicsWorld2D::ApplyBodySettings(Rigidbody2D& rigidbody) {
     const b2BodyType type = rigidbody.bodyType_ == RigidbodyType2D::Dynamic     ? b2_dynamicBody
                             : rigidbody.bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                                                 : b2_staticBody;
-    if (body->GetType() != type) body->SetType(type);
-    if (body->IsEnabled() != rigidbody.simulated_) body->SetEnabled(rigidbody.simulated_);
+    if (body->GetType() != type) {
+        body->SetType(type);
+        Reindex(body);
+    }
+    if (body->IsEnabled() != rigidbody.simulated_) {
+        body->SetEnabled(rigidbody.simulated_);
+        movingStale_ = true;
+    }
     body->SetLinearDamping(rigidbody.drag_);
     body->SetAngularDamping(rigidbody.angularDrag_);
     body->SetGravityScale(rigidbody.gravityScale_);
@@ -262,6 +268,7 @@ void PhysicsWorld2D::Teleport(Rigidbody2D& rigidbody, b2Vec2 position, float ang
     BodyRecord& record = bodyRecord(rigidbody.slot_);
     record.body->SetTransform(position, angle);
     record.body->SetAwake(true);
+    Reindex(record.body);
     WriteBack(record);
 }
 
@@ -382,9 +389,12 @@ void PhysicsWorld2D::Unhome(std::int32_t slot) {
 void PhysicsWorld2D::DestroyFixtures(ColliderRecord& record) {
     if (record.body < 0) return;
     b2Body* body = bodyRecord(record.body).body;
-    for (b2Fixture* fixture : record.fixtures)
+    for (b2Fixture* fixture : record.fixtures) {
+        staticCasts_.Remove(fixture);
         body->DestroyFixture(fixture);
+    }
     record.fixtures.clear();
+    movingStale_ = true;
 }
 
 std::array<float, 6> PhysicsWorld2D::AffineFor(const ColliderRecord& record) const {
@@ -486,7 +496,10 @@ void PhysicsWorld2D::AddShape(ColliderRecord& record, std::int32_t slot,
     def.isSensor = collider.isTrigger();
     def.userData.pointer = static_cast<std::uintptr_t>(slot + 1);
     record.layer = collider.gameObject().layer();
-    record.fixtures.push_back(bodyRecord(record.body).body->CreateFixture(&def));
+    b2Fixture* fixture = bodyRecord(record.body).body->CreateFixture(&def);
+    record.fixtures.push_back(fixture);
+    if (fixture->GetBody()->GetType() == b2_staticBody) staticCasts_.Insert(fixture);
+    movingStale_ = true;
 }
 
 void PhysicsWorld2D::RefreshCollider(std::int32_t slot) {
@@ -513,6 +526,7 @@ void PhysicsWorld2D::RefreshCollider(std::int32_t slot) {
             body.body->SetTransform(ToMetres(position), angle * Mathf::Deg2Rad);
             body.writtenPosition = position;
             body.writtenAngle = angle;
+            Reindex(body.body);
         }
     }
     const std::array<float, 6> affine = AffineFor(record);
@@ -551,6 +565,7 @@ void PhysicsWorld2D::SyncBody(BodyRecord& record) {
     const float turned = bodyAngle + Mathf::DeltaAngle(record.writtenAngle, angle);
     record.body->SetTransform(ToMetres(position), turned * Mathf::Deg2Rad);
     record.body->SetAwake(true);
+    Reindex(record.body);
     record.writtenPosition = position;
     record.writtenAngle = angle;
 }
@@ -614,6 +629,7 @@ void PhysicsWorld2D::PrepareBodies(float dt) {
         if (record.hasMove) {
             if (body->GetType() == b2_staticBody) {
                 body->SetTransform(record.moveTarget, body->GetAngle());
+                Reindex(body);
             } else {
                 record.savedVelocity = body->GetLinearVelocity();
                 body->SetLinearVelocity((1.0f / dt) * (record.moveTarget - body->GetPosition()));
@@ -665,6 +681,19 @@ void PhysicsWorld2D::FinishBodies() {
     }
 }
 
+void PhysicsWorld2D::Reindex(b2Body* body) {
+    const bool still = body->GetType() == b2_staticBody;
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr;
+         fixture = fixture->GetNext()) {
+        if (still) {
+            staticCasts_.Insert(fixture);
+        } else {
+            staticCasts_.Remove(fixture);
+        }
+    }
+    movingStale_ = true;
+}
+
 void PhysicsWorld2D::WriteBack(BodyRecord& record) {
     const Vector2 position = ToUnits(record.body->GetPosition());
     const float angle = record.body->GetAngle() * Mathf::Rad2Deg;
@@ -695,6 +724,7 @@ void PhysicsWorld2D::Step(float dt) {
     PrepareBodies(dt);
     world_.Step(dt, kVelocityIterations, kPositionIterations);
     ++stepCount_;
+    movingStale_ = true;
     FinishBodies();
     CollectEvents();
     Dispatch();

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics2d/PhysicsTypes2D.h"
+#include "engine/physics2d/detail/CastGrid.h"
 
 namespace engine {
 
@@ -114,6 +115,9 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
     ColliderRecord& colliderRecord(std::int32_t slot) {
         return colliders_[static_cast<std::size_t>(slot)];
     }
+    // Cast from p1 to p2 through the fixtures of every body (see CastGrid::RayCast).
+    template <class Report>
+    void RayCast(b2Vec2 p1, b2Vec2 p2, Report&& report);
     // Return a fresh stamp for de-duplicating a query's colliders.
     std::uint32_t NextQueryStamp() noexcept { return ++queryStamp_; }
 
@@ -192,6 +196,8 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
     void PrepareBodies(float dt);
     void FinishBodies();
     void WriteBack(BodyRecord& body);
+    // File the body's fixtures for casts after it moved, changed type or changed shapes.
+    void Reindex(b2Body* body);
 
     // Messages (PhysicsWorld2DContacts.cpp).
     void CollectEvents();
@@ -222,6 +228,11 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
     std::vector<std::pair<std::int32_t, std::uint32_t>> triggers_;
     std::vector<Event> events_;
     std::vector<RawContact> eventContacts_;
+    // Casts: static fixtures in a grid kept up to date, moving ones in an index rebuilt
+    // after anything may have moved them.
+    CastGrid staticCasts_;
+    MovingCastIndex movingCasts_;
+    bool movingStale_ = true;
     std::int32_t writingNode_ = -1;  // the node whose body is writing its transform
     std::size_t dispatchIndex_ = 0;
     bool dispatching_ = false;
@@ -229,5 +240,23 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
     std::uint32_t queryStamp_ = 0;
     std::int64_t stepCount_ = 0;
 };
+
+template <class Report>
+void PhysicsWorld2D::RayCast(b2Vec2 p1, b2Vec2 p2, Report&& report) {
+    if (movingStale_) {
+        movingCasts_.Clear();
+        for (std::int32_t slot : rigidbodies_) {
+            b2Body* body = bodyRecord(slot).body;
+            if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
+            for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr;
+                 fixture = fixture->GetNext())
+                movingCasts_.Add(fixture);
+        }
+        movingCasts_.Seal();
+        movingStale_ = false;
+    }
+    const float reached = staticCasts_.RayCast(p1, p2, 1.0f, report);
+    if (reached > 0.0f) movingCasts_.RayCast(p1, p2, reached, report);
+}
 
 }  // namespace engine

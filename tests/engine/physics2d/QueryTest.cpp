@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/util/Debug.h"
+#include "engine/util/Random.h"
 #include "tests/support/PhysicsEngineTest.h"
 
 namespace engine {
@@ -122,6 +124,80 @@ TEST_F(CastTest, NonFiniteCastsAreRefusedAndLogged) {
     EXPECT_FALSE(Physics2D::Raycast({-100.0f, 0.0f}, {1.0f, 0.0f}, std::nanf("")));
     EXPECT_EQ(Physics2D::OverlapCircle({0.0f, INFINITY}, 3.0f), nullptr);
     EXPECT_EQ(log.Count(LogType::Error, "Physics2D"), 3);
+}
+
+// Where a segment first enters an axis-aligned box, as a fraction; -1 when it misses or
+// starts inside.
+float EntryFraction(Vector2 from, Vector2 to, Vector2 centre, Vector2 half) {
+    float enter = 0.0f;
+    float leave = 1.0f;
+    bool inside = true;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float origin = from[axis];
+        const float step = to[axis] - origin;
+        const float low = centre[axis] - half[axis];
+        const float high = centre[axis] + half[axis];
+        inside = inside && origin > low && origin < high;
+        if (step == 0.0f) {
+            if (origin < low || origin > high) return -1.0f;
+            continue;
+        }
+        float a = (low - origin) / step;
+        float b = (high - origin) / step;
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+    }
+    if (inside || enter > leave) return -1.0f;
+    return enter;
+}
+
+TEST_F(QueryTest, CastsFindTheNearestBoxAmongManyStillAndMovingOnes) {
+    // Boxes of mixed sizes, some static, some on kinematic bodies that moved, some turned
+    // static by losing their body, all checked against a plain test of every box.
+    Random random(11);
+    const auto uniform = [&](float low, float high) {
+        return low + static_cast<float>(random.NextDouble()) * (high - low);
+    };
+    struct Placed {
+        Collider2D* collider;
+        Vector2 half;
+    };
+    std::vector<Placed> boxes;
+    std::vector<Rigidbody2D*> moving;
+    for (int i = 0; i < 300; ++i) {
+        const Vector2 at{uniform(-1000.0f, 1000.0f), uniform(-1000.0f, 1000.0f)};
+        const Vector2 size{uniform(5.0f, 150.0f), uniform(5.0f, 150.0f)};
+        if (i % 3 == 0) {
+            Rigidbody2D* body = MakeBody("Moving", at, size, RigidbodyType2D::Kinematic);
+            body->SetVelocity({uniform(-300.0f, 300.0f), uniform(-300.0f, 300.0f)});
+            moving.push_back(body);
+            boxes.push_back({body->GetComponent<BoxCollider2D>(), size * 0.5f});
+        } else {
+            boxes.push_back({MakeBox("Still", at, size), size * 0.5f});
+        }
+    }
+    StepSeconds(0.5);
+    for (std::size_t i = 0; i < moving.size(); i += 4)
+        Object::DestroyImmediate(moving[i]);
+    for (int cast = 0; cast < 2000; ++cast) {
+        const Vector2 from{uniform(-1100.0f, 1100.0f), uniform(-1100.0f, 1100.0f)};
+        const Vector2 to = from + Vector2(uniform(-400.0f, 400.0f), uniform(-400.0f, 400.0f));
+        float best = 2.0f;
+        for (const Placed& box : boxes) {
+            const float fraction =
+                EntryFraction(from, to, Vector2(box.collider->transform().position()), box.half);
+            if (fraction >= 0.0f) best = std::min(best, fraction);
+        }
+        const RaycastHit2D hit = Physics2D::Linecast(from, to, Physics2D::kAllLayers);
+        SCOPED_TRACE(cast);
+        if (best > 1.0f) {
+            EXPECT_FALSE(hit);
+        } else {
+            ASSERT_TRUE(hit);
+            EXPECT_NEAR(hit.fraction, best, 1e-3f);
+        }
+    }
 }
 
 TEST_F(QueryTest, OverlapsTestTheExactShapes) {
