@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <box2d/b2_distance.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics2d/Collider2D.h"
@@ -133,6 +135,34 @@ RaycastHit2D CastNearest(const Cast& cast, int layerMask) {
     return collector.nearest;
 }
 
+// The radius that belongs to the shape itself: a circle's, an edge's rounding. Box2D also
+// rounds polygons by a skin for its solver, which queries leave out.
+float OwnRadius(const b2Shape* shape) {
+    switch (shape->GetType()) {
+        case b2Shape::e_circle:
+            return shape->m_radius;
+        case b2Shape::e_edge:
+            return std::max(0.0f, shape->m_radius - b2_polygonRadius);
+        default:
+            return 0.0f;
+    }
+}
+
+bool ShapesOverlap(const b2Shape* a, int childA, const b2Transform& frameA, const b2Shape* b,
+                   int childB, const b2Transform& frameB) {
+    b2DistanceInput input;
+    input.proxyA.Set(a, childA);
+    input.proxyB.Set(b, childB);
+    input.transformA = frameA;
+    input.transformB = frameB;
+    input.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance <= OwnRadius(a) + OwnRadius(b) + 10.0f * b2_epsilon;
+}
+
 // Collect the colliders whose shapes overlap the query shape (or hold the point).
 class OverlapCollector final : public b2QueryCallback {
   public:
@@ -156,7 +186,7 @@ class OverlapCollector final : public b2QueryCallback {
         } else {
             const b2Shape* other = fixture->GetShape();
             for (int child = 0; child < other->GetChildCount() && !overlaps; ++child)
-                overlaps = b2TestOverlap(shape_, 0, other, child, frame_,
+                overlaps = ShapesOverlap(shape_, 0, frame_, other, child,
                                          fixture->GetBody()->GetTransform());
         }
         if (!overlaps) return true;
@@ -229,8 +259,6 @@ std::vector<Collider2D*> OverlapBoxShape(Vector2 point, Vector2 size, float angl
         return OverlapPointShape(point, layerMask, limit);
     b2PolygonShape box;
     box.SetAsBox(half.x, half.y);
-    // Box2D rounds polygons by a skin; a query box is exact.
-    box.m_radius = 0.0f;
     b2Transform frame(ToMetres(point), b2Rot(angle * Mathf::Deg2Rad));
     return Overlap(&box, frame, {}, layerMask, limit);
 }

@@ -214,6 +214,10 @@ TEST_F(QueryTest, OverlapsTestTheExactShapes) {
     EXPECT_EQ(Physics2D::OverlapBox({-70.0f, 0.0f}, {58.0f, 58.0f}, 0.0f), nullptr);
     EXPECT_EQ(Physics2D::OverlapBox({-70.0f, 0.0f}, {58.0f, 58.0f}, 45.0f), box);
     EXPECT_EQ(Physics2D::OverlapBoxAll({100.0f, 0.0f}, {260.0f, 10.0f}, 0.0f).size(), 2u);
+    // Within Box2D's polygon skin (0.58 units) but apart: no overlap; touching: overlap.
+    EXPECT_EQ(Physics2D::OverlapBox({-58.9f, 0.0f}, {58.0f, 58.0f}, 0.0f), nullptr);
+    EXPECT_EQ(Physics2D::OverlapBox({-58.0f, 0.0f}, {58.0f, 58.0f}, 0.0f), box);
+    EXPECT_EQ(Physics2D::OverlapCircle({29.4f, 0.0f}, 0.2f), nullptr);
     std::array<Collider2D*, 1> one{};
     EXPECT_EQ(Physics2D::OverlapBoxNonAlloc({100.0f, 0.0f}, {260.0f, 10.0f}, 0.0f, one), 1);
     EXPECT_NE(one[0], nullptr);
