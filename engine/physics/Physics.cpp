@@ -9,7 +9,7 @@ namespace engine {
 
 Vector3 Physics::gravity() {
     const PhysicsWorld3D* world = PhysicsWorld3D::Current();
-    return world != nullptr ? world->gravity : Vector3(0.0f, -3000.0f, 0.0f);
+    return world != nullptr ? world->gravity : PhysicsWorld3D::kDefaultGravity;
 }
 
 void Physics::SetGravity(Vector3 gravity) {

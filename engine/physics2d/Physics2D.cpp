@@ -281,7 +281,7 @@ constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
 
 Vector2 Physics2D::gravity() {
     const PhysicsWorld2D* world = PhysicsWorld2D::Current();
-    return world != nullptr ? world->gravity() : Vector2(0.0f, -3000.0f);
+    return world != nullptr ? world->gravity() : Vector2(0.0f, kDefaultGravityY);
 }
 
 void Physics2D::SetGravity(Vector2 gravity) {

@@ -12,9 +12,6 @@
 namespace engine {
 namespace {
 
-// The 2D world's default, so both kinds of body fall alike.
-constexpr Vector3 kDefaultGravity{0.0f, -3000.0f, 0.0f};
-
 void CollectReceivers(const Collider& collider, std::vector<Handle<MonoBehaviour>>& out) {
     CollectBehaviours(collider.gameObject(), out);
     if (Rigidbody* body = collider.attachedRigidbody()) {

@@ -23,7 +23,9 @@ class PhysicsWorld3D {
     // Return the world of the running driver, or null.
     static PhysicsWorld3D* Current() noexcept { return current_; }
 
-    Vector3 gravity;
+    // The 2D world's default (see Physics2D), so both kinds of body fall alike.
+    static constexpr Vector3 kDefaultGravity{0.0f, -3000.0f, 0.0f};
+    Vector3 gravity = kDefaultGravity;
 
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);

@@ -7,16 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/util/Debug.h"
 
 namespace engine {
 namespace {
 
-// A jump the game calls 3.5 tiles high (203 units at the apex) should be over, up and down,
-// in about 0.7 s, which reads as brisk rather than floaty: t = 2 * sqrt(2h / g) gives 0.74 s
-// at 3000 units/s^2 (51.7 m/s^2). Earth's 9.81 m/s^2 would keep the player in the air 1.7 s.
-constexpr float kDefaultGravityY = -3000.0f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 // Differences below these are rounding between the body and its transform, not moves.
@@ -47,7 +44,7 @@ bool AcceptPoints(std::span<const Vector2> points, std::size_t least, std::size_
 
 PhysicsWorld2D* PhysicsWorld2D::current_ = nullptr;
 
-PhysicsWorld2D::PhysicsWorld2D() : world_(ToMetres({0.0f, kDefaultGravityY})) {
+PhysicsWorld2D::PhysicsWorld2D() : world_(ToMetres({0.0f, Physics2D::kDefaultGravityY})) {
     matrix_.fill(0xffffffffu);
     world_.SetContactFilter(this);
     current_ = this;
