@@ -139,6 +139,40 @@ TEST_F(BodyTest, ColliderOnChildBelongsToTheAncestorBody) {
     EXPECT_EQ(Physics2D::OverlapPoint({100.0f, 50.0f}), circle);
 }
 
+TEST_F(BodyTest, AddingABodyAboveAStaticColliderTakesItAlong) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child");
+    child->transform().SetParent(&parent->transform());
+    child->transform().SetLocalPosition({0.0f, 100.0f, 0.0f});
+    auto* box = child->AddComponent<BoxCollider2D>();
+    box->SetSize({20.0f, 20.0f});
+    ASSERT_EQ(box->attachedRigidbody(), nullptr);
+    auto* body = parent->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(box->attachedRigidbody(), body);
+    StepSeconds(0.5);
+    const float y = child->transform().position().y;
+    EXPECT_LT(y, 0.0f);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.0f, y}), box);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.0f, 100.0f}), nullptr);
+}
+
+TEST_F(BodyTest, UnsimulatedOrInactiveBodyLeavesTheWorldAndComesBackAsItWas) {
+    Rigidbody2D* body = MakeBody("Body", {0.0f, 0.0f}, {20.0f, 20.0f});
+    body->SetGravityScale(0.0f);
+    body->SetVelocity({100.0f, 0.0f});
+    body->SetSimulated(false);
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(body->position().x, 0.0f);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.0f, 0.0f}), nullptr);
+    body->SetSimulated(true);
+    body->gameObject().SetActive(false);
+    body->gameObject().SetActive(true);
+    EXPECT_NEAR(body->velocity().x, 100.0f, 1e-3f);
+    StepSeconds(0.5);
+    EXPECT_NEAR(body->position().x, 50.0f, 0.5f);
+    EXPECT_NE(Physics2D::OverlapPoint({50.0f, 0.0f}), nullptr);
+}
+
 TEST_F(BodyTest, TransformWritesReachTheBodyBeforeTheNextQuery) {
     BoxCollider2D* box = MakeBox("Box", {0.0f, 0.0f}, {10.0f, 10.0f});
     box->transform().SetPosition({300.0f, 0.0f, 0.0f});
