@@ -31,6 +31,9 @@ class CastGrid {
     // maximum fraction.
     template <class Report>
     float RayCast(b2Vec2 p1, b2Vec2 p2, float maxFraction, Report&& report) const;
+    // Call visit(fixture) once for each fixture filed under the cells the box covers.
+    template <class Visit>
+    void Query(const b2AABB& box, Visit&& visit) const;
 
   private:
     struct Cell {
@@ -147,6 +150,25 @@ float CastGrid::RayCast(b2Vec2 p1, b2Vec2 p2, float maxFraction, Report&& report
     return maxFraction;
 }
 
+template <class Visit>
+void CastGrid::Query(const b2AABB& box, Visit&& visit) const {
+    if (boxes_.empty()) return;
+    const std::int32_t x0 = std::max(CellOf(box.lowerBound.x), minX_);
+    const std::int32_t x1 = std::min(CellOf(box.upperBound.x), maxX_);
+    const std::int32_t y0 = std::max(CellOf(box.lowerBound.y), minY_);
+    const std::int32_t y1 = std::min(CellOf(box.upperBound.y), maxY_);
+    std::vector<b2Fixture*> seen;
+    for (std::int32_t x = x0; x <= x1; ++x) {
+        for (std::int32_t y = y0; y <= y1; ++y) {
+            for (b2Fixture* fixture : CellAt(x, y)) {
+                if (std::find(seen.begin(), seen.end(), fixture) != seen.end()) continue;
+                seen.push_back(fixture);
+                visit(fixture);
+            }
+        }
+    }
+}
+
 // The fixtures of moving bodies, sorted along x and rebuilt when they may have moved: a cast
 // reads only those whose boxes reach across its x range.
 class MovingCastIndex {
@@ -162,6 +184,9 @@ class MovingCastIndex {
     // As CastGrid::RayCast.
     template <class Report>
     float RayCast(b2Vec2 p1, b2Vec2 p2, float maxFraction, Report&& report) const;
+    // Call visit(fixture, child) for each piece whose box overlaps the box.
+    template <class Visit>
+    void Query(const b2AABB& box, Visit&& visit) const;
 
   private:
     struct Entry {
@@ -197,6 +222,15 @@ float MovingCastIndex::RayCast(b2Vec2 p1, b2Vec2 p2, float maxFraction, Report&&
         if (value > 0.0f && value < maxFraction) maxFraction = value;
     }
     return maxFraction;
+}
+
+template <class Visit>
+void MovingCastIndex::Query(const b2AABB& box, Visit&& visit) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), box.lowerBound.x - reach_,
+                               [](const Entry& entry, float x) { return entry.centreX < x; });
+    for (; it != entries_.end() && it->centreX <= box.upperBound.x + reach_; ++it) {
+        if (b2TestOverlap(it->box, box)) visit(it->fixture, it->child);
+    }
 }
 
 }  // namespace engine

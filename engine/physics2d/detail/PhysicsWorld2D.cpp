@@ -691,6 +691,20 @@ void PhysicsWorld2D::Reindex(b2Body* body) {
     movingStale_ = true;
 }
 
+void PhysicsWorld2D::RefreshMovingIndex() {
+    if (!movingStale_) return;
+    movingCasts_.Clear();
+    for (std::int32_t slot : rigidbodies_) {
+        b2Body* body = bodyRecord(slot).body;
+        if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr;
+             fixture = fixture->GetNext())
+            movingCasts_.Add(fixture);
+    }
+    movingCasts_.Seal();
+    movingStale_ = false;
+}
+
 void PhysicsWorld2D::WriteBack(BodyRecord& record) {
     const Vector2 position = ToUnits(record.body->GetPosition());
     const float angle = record.body->GetAngle() * Mathf::Rad2Deg;

@@ -198,6 +198,8 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
     void WriteBack(BodyRecord& body);
     // File the body's fixtures for casts after it moved, changed type or changed shapes.
     void Reindex(b2Body* body);
+    // Rebuild the index of moving fixtures when they may have moved.
+    void RefreshMovingIndex();
 
     // Messages (PhysicsWorld2DContacts.cpp).
     void CollectEvents();
@@ -243,18 +245,7 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
 
 template <class Report>
 void PhysicsWorld2D::RayCast(b2Vec2 p1, b2Vec2 p2, Report&& report) {
-    if (movingStale_) {
-        movingCasts_.Clear();
-        for (std::int32_t slot : rigidbodies_) {
-            b2Body* body = bodyRecord(slot).body;
-            if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
-            for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr;
-                 fixture = fixture->GetNext())
-                movingCasts_.Add(fixture);
-        }
-        movingCasts_.Seal();
-        movingStale_ = false;
-    }
+    RefreshMovingIndex();
     const float reached = staticCasts_.RayCast(p1, p2, 1.0f, report);
     if (reached > 0.0f) movingCasts_.RayCast(p1, p2, reached, report);
 }

@@ -88,51 +88,30 @@ void PhysicsWorld2D::CollectEvents() {
     touching_.swap(next);
 }
 
-namespace {
-
-// Collects the shapes meeting one trigger fixture that Box2D does not pair with it: those on
-// bodies that are not dynamic, where at least one side has a Rigidbody2D.
-class StillTriggerQuery final : public b2QueryCallback {
-  public:
-    StillTriggerQuery(PhysicsWorld2D& world, b2Fixture* trigger, std::int32_t slot, bool hasBody,
-                      std::vector<std::pair<std::int32_t, std::int32_t>>& out)
-        : world_(world), trigger_(trigger), slot_(slot), hasBody_(hasBody), out_(out) {}
-
-    bool ReportFixture(b2Fixture* fixture) override {
-        const std::int32_t other = world_.SlotOf(fixture);
-        if (other < 0 || other == slot_ || fixture->GetBody()->GetType() == b2_dynamicBody)
-            return true;
-        const PhysicsWorld2D::ColliderRecord& record = world_.colliderRecord(other);
-        if (!record.live || !fixture->GetBody()->IsEnabled()) return true;
-        if (!hasBody_ && (record.ownBody || world_.bodyAt(record.body).rigidbody == nullptr))
-            return true;
-        if (!world_.LayersMeet(slot_, other)) return true;
-        const b2Shape* mine = trigger_->GetShape();
-        const b2Shape* theirs = fixture->GetShape();
-        for (int i = 0; i < mine->GetChildCount(); ++i) {
-            for (int j = 0; j < theirs->GetChildCount(); ++j) {
-                if (b2TestOverlap(mine, i, theirs, j, trigger_->GetBody()->GetTransform(),
-                                  fixture->GetBody()->GetTransform())) {
-                    out_.emplace_back(slot_, other);
-                    return true;
+void PhysicsWorld2D::CollectStillTriggers() {
+    // Box2D pairs only shapes of which one has a dynamic body. A trigger still meets the
+    // shapes of kinematic bodies, and a trigger on a kinematic body meets static shapes too;
+    // two shapes that both stand still never meet.
+    if (triggers_.empty()) return;
+    RefreshMovingIndex();
+    std::vector<std::pair<std::int32_t, std::int32_t>> met;
+    const auto consider = [&](std::int32_t slot, b2Fixture* mine, b2Fixture* theirs) {
+        const std::int32_t other = SlotOf(theirs);
+        if (other < 0 || other == slot || theirs->GetBody()->GetType() == b2_dynamicBody) return;
+        if (!colliderRecord(other).live || !theirs->GetBody()->IsEnabled()) return;
+        if (!LayersMeet(slot, other)) return;
+        const b2Shape* a = mine->GetShape();
+        const b2Shape* b = theirs->GetShape();
+        for (int i = 0; i < a->GetChildCount(); ++i) {
+            for (int j = 0; j < b->GetChildCount(); ++j) {
+                if (b2TestOverlap(a, i, b, j, mine->GetBody()->GetTransform(),
+                                  theirs->GetBody()->GetTransform())) {
+                    met.emplace_back(slot, other);
+                    return;
                 }
             }
         }
-        return true;
-    }
-
-  private:
-    PhysicsWorld2D& world_;
-    b2Fixture* trigger_;
-    std::int32_t slot_;
-    bool hasBody_;
-    std::vector<std::pair<std::int32_t, std::int32_t>>& out_;
-};
-
-}  // namespace
-
-void PhysicsWorld2D::CollectStillTriggers() {
-    std::vector<std::pair<std::int32_t, std::int32_t>> met;
+    };
     std::size_t kept = 0;
     for (const auto& [slot, generation] : triggers_) {
         ColliderRecord& record = colliderRecord(slot);
@@ -145,11 +124,17 @@ void PhysicsWorld2D::CollectStillTriggers() {
         if (record.body < 0) continue;
         b2Body* body = bodyRecord(record.body).body;
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
-        const bool hasBody = !record.ownBody && bodyRecord(record.body).rigidbody != nullptr;
+        const bool moving = body->GetType() == b2_kinematicBody;
         for (b2Fixture* fixture : record.fixtures) {
-            StillTriggerQuery query(*this, fixture, slot, hasBody, met);
-            for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
-                world_.QueryAABB(&query, fixture->GetAABB(child));
+            for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+                const b2AABB& box = fixture->GetAABB(child);
+                movingCasts_.Query(box, [&](b2Fixture* theirs, int) {
+                    if (theirs->GetBody() != body) consider(slot, fixture, theirs);
+                });
+                if (moving)
+                    staticCasts_.Query(box,
+                                       [&](b2Fixture* theirs) { consider(slot, fixture, theirs); });
+            }
         }
     }
     triggers_.resize(kept);
