@@ -78,8 +78,16 @@ void PhysicsWorld2D::CollectEvents() {
             push(EventKind::Exit, touching_[old], 0, 0);
             ++old;
         }
-        const bool known = old < touching_.size() && !(pair < touching_[old]);
-        if (known) ++old;
+        bool known = old < touching_.size() && !(pair < touching_[old]);
+        if (known) {
+            // A collider that became a trigger (or stopped being one) ends the old kind of
+            // meeting and begins the new one.
+            if (touching_[old].trigger != pair.trigger) {
+                push(EventKind::Exit, touching_[old], 0, 0);
+                known = false;
+            }
+            ++old;
+        }
         push(known ? EventKind::Stay : EventKind::Enter, pair, begin, end);
         next.push_back(pair);
     }

@@ -188,6 +188,22 @@ TEST_F(MessageTest, ChangesMadeInsideACallbackTakeEffectWithoutHarm) {
     EXPECT_EQ(box->gameObject().GetComponent<Reactor>(), nullptr);
 }
 
+TEST_F(MessageTest, ColliderTurnedTriggerEndsTheCollisionAndBeginsATriggerMeeting) {
+    BoxCollider2D* floor = MakeBox("Floor", {0.0f, 0.0f}, {400.0f, 58.0f});
+    auto* floorListener = floor->gameObject().AddComponent<Listener>();
+    Rigidbody2D* box = MakeBody("Box", {0.0f, 39.0f}, {20.0f, 20.0f});
+    StepFrames(3);
+    ASSERT_EQ(floorListener->Count("CollisionEnter Box"), 1);
+    // Turned into a trigger while the box rests in it: the box stays inside for a step.
+    box->SetGravityScale(0.0f);
+    box->SetVelocity(Vector2::zero);
+    floor->SetIsTrigger(true);
+    StepFrames(1);
+    EXPECT_EQ(floorListener->Count("CollisionExit Box"), 1);
+    EXPECT_EQ(floorListener->Count("TriggerEnter Box"), 1);
+    EXPECT_EQ(floorListener->Count("TriggerStay Box"), 0);
+}
+
 TEST_F(MessageTest, IgnoredLayersNeitherCollideNorMeet) {
     Physics2D::IgnoreLayerCollision(8, 9);
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(9, 8));
