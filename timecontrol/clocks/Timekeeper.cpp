@@ -6,7 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
+#include "engine/core/World.h"
 #include "engine/resource/Resources.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
@@ -42,9 +43,11 @@ Timekeeper* Timekeeper::Instance() {
 }
 
 float Timekeeper::UnscaledDeltaTime() {
+    // Every clock and timeline asks once a frame: one look-up of the frame's time state.
+    const engine::TimeState& state = engine::World::Current().time();
     // The first frames carry loading hitches; a fixed step keeps them out of every clock.
-    if (engine::Time::frameCount() < 3) return 0.02f;
-    return std::min(engine::Time::unscaledDeltaTime(), engine::Time::maximumDeltaTime());
+    if (state.frameCount < 3) return 0.02f;
+    return std::min(state.unscaledDeltaTime, state.maximumDeltaTime);
 }
 
 TimeScaleKind Timekeeper::GetTimeScaleKind(float timeScale) {

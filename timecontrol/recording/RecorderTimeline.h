@@ -63,9 +63,10 @@ class RecorderTimeline : public ComponentTimeline<TComponent>, public RecorderIn
     int GetCapacity() const noexcept { return capacity_; }
 
   protected:
-    void Progress();
-    void Playback();
-    void Record();
+    // The steps take the owning timeline, resolved once per frame.
+    void Progress(const Timeline& owner);
+    void Playback(const Timeline& owner);
+    void Record(const Timeline& owner);
     // Make the newest snapshot the older end of the pair, first popping it into the newer end
     // when pop; return whether an older end exists.
     bool LoadPair(bool pop);
@@ -95,26 +96,24 @@ void RecorderTimeline<TComponent, TSnapshot>::Update() {
         canRewind_ = LoadPair(false);
     }
     if (scale > 0.0f) {
-        Progress();
+        Progress(owner);
     } else if (scale < 0.0f) {
-        Playback();
+        Playback(owner);
     }
     lastTimeScale_ = scale;
 }
 
 template <class TComponent, class TSnapshot>
-void RecorderTimeline<TComponent, TSnapshot>::Progress() {
-    const Timeline& owner = this->timeline();
+void RecorderTimeline<TComponent, TSnapshot>::Progress(const Timeline& owner) {
     if (recordTimer_ >= owner.GetRecordingInterval()) {
-        Record();
+        Record(owner);
         recordTimer_ = 0.0f;
     }
     recordTimer_ += owner.GetDeltaTime();
 }
 
 template <class TComponent, class TSnapshot>
-void RecorderTimeline<TComponent, TSnapshot>::Record() {
-    const Timeline& owner = this->timeline();
+void RecorderTimeline<TComponent, TSnapshot>::Record(const Timeline& owner) {
     if (!owner.GetRewindable()) return;
     if (static_cast<int>(snapshots_.size()) >= capacity_) {
         if (snapshots_.empty()) return;  // capacity 0: not reset yet
@@ -142,9 +141,8 @@ bool RecorderTimeline<TComponent, TSnapshot>::LoadPair(bool pop) {
 }
 
 template <class TComponent, class TSnapshot>
-void RecorderTimeline<TComponent, TSnapshot>::Playback() {
+void RecorderTimeline<TComponent, TSnapshot>::Playback(const Timeline& owner) {
     if (!canRewind_) return;
-    const Timeline& owner = this->timeline();
     const float time = owner.GetTime();
     if (time <= earlierTime_) {
         canRewind_ = LoadPair(true);
@@ -193,7 +191,7 @@ void RecorderTimeline<TComponent, TSnapshot>::Reset() {
     snapshots_.reserve(static_cast<std::size_t>(capacity_));
     times_.reserve(static_cast<std::size_t>(capacity_));
     recordTimer_ = 0.0f;
-    Record();
+    Record(owner);
 }
 
 template <class TComponent, class TSnapshot>

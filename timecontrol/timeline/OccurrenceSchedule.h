@@ -46,6 +46,8 @@ class OccurrenceSchedule {
     // Return the next occurrence to run forwards and the next to undo, or null.
     Occurrence* NextForward() const noexcept;
     Occurrence* NextBackward() const noexcept;
+    bool HasPending() const noexcept { return !pending_.empty(); }
+    bool HasDone() const noexcept { return !done_.empty(); }
     int Count() const noexcept { return static_cast<int>(pending_.size() + done_.size()); }
 
   private:

@@ -145,7 +145,7 @@ void Timeline::OnDisable() {
 }
 
 void Timeline::Update() {
-    SendTimeStateMessages();
+    if (timeScale_ != previousTimeScale_) SendTimeStateMessages();
     previousTimeScale_ = timeScale_;
     timeScale_ = GetClock()->GetTimeScale();
     for (AreaClockInterface* areaClock : areaClocks_) {

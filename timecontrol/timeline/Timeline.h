@@ -122,8 +122,12 @@ class Timeline : public TimelineBase {
     void Reschedule(const std::shared_ptr<Occurrence>& occurrence, float time);
     void Postpone(const std::shared_ptr<Occurrence>& occurrence, float delay);
     void Prepone(const std::shared_ptr<Occurrence>& occurrence, float delay);
-    void TriggerForwardOccurrences() { schedule_.TriggerForward(time_); }
-    void TriggerBackwardOccurrences() { schedule_.TriggerBackward(time_); }
+    void TriggerForwardOccurrences() {
+        if (schedule_.HasPending()) schedule_.TriggerForward(time_);
+    }
+    void TriggerBackwardOccurrences() {
+        if (schedule_.HasDone()) schedule_.TriggerBackward(time_);
+    }
     const OccurrenceSchedule& GetOccurrences() const noexcept { return schedule_; }
 
     std::shared_ptr<TwoWayOccurrence> ScheduleTwoWay(float time, bool repeatable,
@@ -191,24 +195,25 @@ class Timeline : public TimelineBase {
     }
     void UnregisterFromClock();
 
-    float previousTimeScale_ = 1.0f;
-    // The last non-zero deltas, oldest first from smoothStart_: a fixed ring, so the frame
-    // step allocates nothing.
-    std::array<float, smoothWindow> smoothDeltas_{};
-    int smoothStart_ = 0;
-    int smoothCount_ = 0;
-    OccurrenceSchedule schedule_;
-    std::vector<AreaClockInterface*> areaClocks_;
-    std::vector<TimelineChild*> children_;
-    TimelineMode mode_ = TimelineMode::Local;
-    std::string globalClockKey_;
-    engine::Handle<Clock> clock_;
+    // The fields the frame step reads come first, so they share cache lines.
     float timeScale_ = 1.0f;
+    float previousTimeScale_ = 1.0f;
     float deltaTime_ = 0.0f;
     float fixedDeltaTime_ = 0.0f;
     float time_ = 0.0f;
     float unscaledTime_ = 0.0f;
     bool rewindable_ = true;
+    TimelineMode mode_ = TimelineMode::Local;
+    engine::Handle<Clock> clock_;
+    int smoothStart_ = 0;
+    int smoothCount_ = 0;
+    // The last non-zero deltas, oldest first from smoothStart_: a fixed ring, so the frame
+    // step allocates nothing.
+    std::array<float, smoothWindow> smoothDeltas_{};
+    std::vector<AreaClockInterface*> areaClocks_;
+    std::vector<TimelineChild*> children_;
+    OccurrenceSchedule schedule_;
+    std::string globalClockKey_;
     float recordingDuration_ = 30.0f;
 };
 
