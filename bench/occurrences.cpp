@@ -43,7 +43,8 @@ void BM_ScheduleOccurrences(benchmark::State& state) {
     long long work = 0;
     for (auto _ : state) {
         for (float delay : delays)
-            timeline->PlanTwoWay(true, [&work] { ++work; }, [&work] { --work; }, delay);
+            timeline->PlanTwoWay(
+                true, [&work] { ++work; }, [&work] { --work; }, delay);
         state.PauseTiming();
         // Cancelling clears the schedule for the next round, outside the measurement.
         engine::Object::DestroyImmediate(&timeline->gameObject());
@@ -62,7 +63,8 @@ void BM_RunAndRewindOccurrences(benchmark::State& state) {
     timecontrol::Timeline* timeline = MakeTimeline();
     long long work = 0;
     for (float delay : ShuffledDelays(count))
-        timeline->PlanTwoWay(true, [&work] { ++work; }, [&work] { --work; }, delay);
+        timeline->PlanTwoWay(
+            true, [&work] { ++work; }, [&work] { --work; }, delay);
     for (auto _ : state) {
         timeline->SetTime(100.0f);
         timeline->TriggerForwardOccurrences();

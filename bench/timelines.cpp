@@ -167,8 +167,8 @@ class BareWorld {
                     record.times.pop_back();
                     continue;
                 }
-                const float t = (record.times[n - 1] - time_) /
-                                (record.times[n - 1] - record.times[n - 2]);
+                const float t =
+                    (record.times[n - 1] - time_) / (record.times[n - 1] - record.times[n - 2]);
                 record.transform->SetPositionAndRotation(
                     engine::Vector3::Lerp(record.snapshots[n - 1].position,
                                           record.snapshots[n - 2].position, t),

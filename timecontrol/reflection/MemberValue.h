@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace timecontrol {
+
+// The value of a recorded member. Only values are recorded: a reference would restore nothing.
+// The empty alternative stands for no value.
+using MemberValue = std::variant<std::monostate, bool, int, float, double, engine::Vector2,
+                                 engine::Vector3, engine::Quaternion, engine::Color, std::string>;
+
+// Return the name of the value's type, for messages.
+const char* MemberValueTypeName(const MemberValue& value);
+
+}  // namespace timecontrol
