@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <variant>
 
@@ -15,7 +16,8 @@ namespace timecontrol {
 using MemberValue = std::variant<std::monostate, bool, int, float, double, engine::Vector2,
                                  engine::Vector3, engine::Quaternion, engine::Color, std::string>;
 
-// Return the name of the value's type, for messages.
+// Return the name of the value's type, or of the alternative at index, for messages.
 const char* MemberValueTypeName(const MemberValue& value);
+const char* MemberValueTypeName(std::size_t index);
 
 }  // namespace timecontrol

@@ -43,6 +43,15 @@ void ReflectedBase::SetName(std::string name) {
     isReflected_ = false;
 }
 
+engine::Object& ReflectedBase::LiveReflectionTarget() const {
+    engine::Object* object = reflectionTarget_.Get();
+    if (object == nullptr) {
+        throw engine::NullReferenceException("The object of the reflected member '" + name_ +
+                                             "' is missing or was destroyed");
+    }
+    return *object;
+}
+
 void ReflectedBase::EnsureAssigned() const {
     if (!IsAssigned()) {
         throw ReflectionException("The reflected member '" + name_ +

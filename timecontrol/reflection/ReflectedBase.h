@@ -56,6 +56,9 @@ class ReflectedBase {
     ReflectedBase(std::string component, std::string name, engine::Object* target)
         : target_(target), component_(std::move(component)), name_(std::move(name)) {}
     void SetReflected(bool reflected) noexcept { isReflected_ = reflected; }
+    // Return the object the member lives on; destroyed since it was found raises
+    // NullReferenceException.
+    engine::Object& LiveReflectionTarget() const;
 
   private:
     engine::Handle<engine::Object> target_;

@@ -29,15 +29,6 @@ void ReflectedVariable::Reflect() {
     SetReflected(true);
 }
 
-engine::Object& ReflectedVariable::LiveReflectionTarget() const {
-    engine::Object* object = GetReflectionTarget();
-    if (object == nullptr) {
-        throw engine::NullReferenceException("The object of the reflected member '" + GetName() +
-                                             "' was destroyed");
-    }
-    return *object;
-}
-
 const MemberAccessor& ReflectedVariable::Accessor() const {
     if (!accessor_ || (kind_ != MemberKind::Field && kind_ != MemberKind::Property))
         throw ReflectionException("The reflected member '" + GetName() + "' is not resolved");

@@ -42,7 +42,6 @@ class ReflectedVariable : public ReflectedBase {
 
   private:
     const MemberAccessor& Accessor() const;
-    engine::Object& LiveReflectionTarget() const;
 
     MemberKind kind_ = MemberKind::None;
     std::shared_ptr<const MemberAccessor> accessor_;
