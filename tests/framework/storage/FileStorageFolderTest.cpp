@@ -168,6 +168,17 @@ TEST_F(FileStorageFolderTest, CopiesThatAreNotPlainFilesAreNeverReadAndAreReplac
     }
 }
 
+TEST_F(FileStorageFolderTest, ACopyOntoALinkReplacesTheLinkNotItsTarget) {
+    WritePath(outside_.path() / "secret", "precious");
+    SaveText("from.dat", "copied");
+    fs::create_symlink(outside_.path() / "secret", PathOf("to.dat"));
+    EXPECT_THROW(FileStorage::Copy("from.dat", "to.dat", false), engine::IOException);
+    FileStorage::Copy("from.dat", "to.dat", true);
+    EXPECT_TRUE(IsPlainFile(PathOf("to.dat")));
+    EXPECT_EQ(ReadFile("to.dat", FileVariant::Main), "ok:copied");
+    EXPECT_EQ(ReadPath(outside_.path() / "secret"), "precious");
+}
+
 TEST_F(FileStorageFolderTest, ALeftoverTempOfAnotherUserIsRemovedAndTheSaveGoesOn) {
     if (::geteuid() != 0) GTEST_SKIP() << "owning a file as another user needs root";
     const fs::path temp = PathOf("save.dat", FileVariant::Temp);
