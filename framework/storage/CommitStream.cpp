@@ -281,7 +281,7 @@ std::unique_ptr<CommitStream> CommitStream::OpenRead(const std::string& fullPath
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        ThrowIo("cannot read", fullPath, EINVAL);
+        throw engine::IOException("CommitStream: cannot read '" + fullPath + "': not a plain file");
     }
     return std::unique_ptr<CommitStream>(
         new CommitStream(std::make_unique<Buffer>(fd, fullPath, false), std::string()));
