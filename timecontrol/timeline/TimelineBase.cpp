@@ -70,11 +70,9 @@ void TimelineBase::OnStartOrReEnable() {
 void TimelineBase::CacheComponents() {
     // The object's one recorder timeline. Without a physics body it records the transform.
     if (transform_ == nullptr) {
-        auto recorder = std::make_unique<TransformTimeline>(GetTimeline(), &transform());
-        recorder->Initialize();
-        transform_ = recorder.get();
-        recorder_ = recorder.get();
-        componentTimelines_.push_back(std::move(recorder));
+        transform_ =
+            AddComponentTimeline(std::make_unique<TransformTimeline>(GetTimeline(), &transform()));
+        recorder_ = transform_;
     }
 }
 

@@ -56,6 +56,14 @@ class TimelineBase : public engine::MonoBehaviour {
     // Build the component timelines of the object: its recorder timeline (the transform's).
     // A second build keeps the component timelines that already exist.
     virtual void CacheComponents();
+    // Initialize a new component timeline and append it to the list; return it.
+    template <class T>
+    T* AddComponentTimeline(std::unique_ptr<T> componentTimeline) {
+        T* added = componentTimeline.get();
+        added->Initialize();
+        componentTimelines_.push_back(std::move(componentTimeline));
+        return added;
+    }
 
   private:
     bool enabledOnce_ = false;

@@ -295,3 +295,70 @@ TEST_F(TimelineTest, AnObjectWithoutABodyGetsOneTransformRecorder) {
 
 }  // namespace
 }  // namespace timecontrol
+
+namespace timecontrol {
+namespace {
+
+// Counts what the timeline asks of a component timeline, in order.
+class ProbeTimeline : public ComponentTimelineInterface {
+  public:
+    explicit ProbeTimeline(std::vector<std::string>& calls) : calls_(&calls) {}
+    void Initialize() override { calls_->push_back("Initialize"); }
+    void OnStartOrReEnable() override { calls_->push_back("OnStartOrReEnable"); }
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void OnDisable() override { calls_->push_back("OnDisable"); }
+    void AdjustProperties() override { calls_->push_back("AdjustProperties"); }
+
+    int updates = 0;
+    int fixedUpdates = 0;
+
+  private:
+    std::vector<std::string>* calls_;
+};
+
+// A timeline and a timeline child whose objects carry one more component timeline, as the
+// component kinds of the engine add theirs.
+template <class Base>
+class Probed : public Base {
+  public:
+    void CacheComponents() override {
+        Base::CacheComponents();
+        probe = this->AddComponentTimeline(std::make_unique<ProbeTimeline>(calls));
+    }
+    std::vector<std::string> calls;
+    ProbeTimeline* probe = nullptr;
+};
+
+using ComponentTimelineDrivingTest = TimeControlTest;
+
+TEST_F(ComponentTimelineDrivingTest, ScaleChangesReachComponentTimelinesOfTheObjectAndItsChildren) {
+    engine::GameObject* object = engine::GameObject::Create("probed");
+    auto* timeline = object->AddComponent<Probed<Timeline>>();
+    timeline->SetMode(TimelineMode::Global);
+    timeline->SetGlobalClockKey(std::string(WorldClockKey));
+    engine::GameObject* sub = engine::GameObject::Create("sub");
+    sub->transform().SetParent(&object->transform());
+    auto* child = sub->AddComponent<Probed<TimelineChild>>();
+    StepFrames(3);
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(timeline->calls, (Calls{"Initialize", "AdjustProperties", "OnStartOrReEnable"}));
+    EXPECT_EQ(timeline->probe->updates, 3);
+    EXPECT_GE(timeline->probe->fixedUpdates, 3);
+
+    timeline->calls.clear();
+    child->calls.clear();
+    clock(WorldClockKey).LerpTimeScale(0.5f, 0.0f);
+    StepFrames(5);  // one change: one notification each, not one per frame
+    EXPECT_EQ(timeline->calls, Calls{"AdjustProperties"});
+    EXPECT_EQ(child->calls, Calls{"AdjustProperties"});
+    EXPECT_EQ(child->probe->updates, 8);
+
+    timeline->calls.clear();
+    timeline->SetEnabled(false);
+    timeline->SetEnabled(true);
+    EXPECT_EQ(timeline->calls, (Calls{"OnDisable", "AdjustProperties", "OnStartOrReEnable"}));
+}
+
+}  // namespace
+}  // namespace timecontrol
