@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/util/Exceptions.h"
 
 namespace timecontrol {
 
@@ -19,5 +20,13 @@ using MemberValue = std::variant<std::monostate, bool, int, float, double, engin
 // Return the name of the value's type, or of the alternative at index, for messages.
 const char* MemberValueTypeName(const MemberValue& value);
 const char* MemberValueTypeName(std::size_t index);
+
+// Return the value as T; a value of another type raises InvalidCastException naming member.
+template <class T>
+T MemberValueAs(const MemberValue& value, const std::string& member) {
+    if (const T* typed = std::get_if<T>(&value)) return *typed;
+    throw engine::InvalidCastException("Member '" + member + "' gave a " +
+                                       MemberValueTypeName(value));
+}
 
 }  // namespace timecontrol

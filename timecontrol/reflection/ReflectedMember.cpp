@@ -7,14 +7,9 @@ namespace timecontrol {
 ReflectedMember::ReflectedMember(std::string component, std::string name,
                                  std::optional<ParameterTypes> parameterTypes,
                                  engine::Object* target)
-    : ReflectedBase(std::move(component), std::move(name), target),
-      parameterTypes_(std::move(parameterTypes)) {
+    : ReflectedWithParameters(std::move(component), std::move(name), std::move(parameterTypes),
+                              target) {
     if (target != nullptr) Reflect();
-}
-
-void ReflectedMember::SetParameterTypes(std::optional<ParameterTypes> parameterTypes) {
-    parameterTypes_ = std::move(parameterTypes);
-    SetReflected(false);
 }
 
 void ReflectedMember::Reflect() {
@@ -29,7 +24,7 @@ void ReflectedMember::Reflect() {
         variable_ = std::move(variable);
     } else {
         std::string error;
-        method_ = MemberRegistry::FindMethod(object, GetName(), parameterTypes_, error);
+        method_ = MemberRegistry::FindMethod(object, GetName(), GetParameterTypes(), error);
         if (!method_) {
             throw ReflectionException("No field, property or method '" + GetName() +
                                       "' on the object '" + object.name() + "'");

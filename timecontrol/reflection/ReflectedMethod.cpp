@@ -7,14 +7,9 @@ namespace timecontrol {
 ReflectedMethod::ReflectedMethod(std::string component, std::string name,
                                  std::optional<ParameterTypes> parameterTypes,
                                  engine::Object* target)
-    : ReflectedBase(std::move(component), std::move(name), target),
-      parameterTypes_(std::move(parameterTypes)) {
+    : ReflectedWithParameters(std::move(component), std::move(name), std::move(parameterTypes),
+                              target) {
     if (target != nullptr) Reflect();
-}
-
-void ReflectedMethod::SetParameterTypes(std::optional<ParameterTypes> parameterTypes) {
-    parameterTypes_ = std::move(parameterTypes);
-    SetReflected(false);
 }
 
 void ReflectedMethod::Reflect() {
@@ -22,7 +17,7 @@ void ReflectedMethod::Reflect() {
     EnsureTargeted();
     std::string error;
     auto found =
-        MemberRegistry::FindMethod(LiveReflectionTarget(), GetName(), parameterTypes_, error);
+        MemberRegistry::FindMethod(LiveReflectionTarget(), GetName(), GetParameterTypes(), error);
     if (!found) throw ReflectionException(error);
     method_ = std::move(found);
     isExtension_ = method_->isExtension;

@@ -30,10 +30,7 @@ class ReflectedVariable : public ReflectedBase {
     // Read the value as T; a value of another type raises InvalidCastException.
     template <class T>
     T GetValueAs() {
-        const MemberValue value = GetValue();
-        if (const T* typed = std::get_if<T>(&value)) return *typed;
-        throw engine::InvalidCastException("Member '" + GetName() + "' holds a " +
-                                           MemberValueTypeName(value));
+        return MemberValueAs<T>(GetValue(), GetName());
     }
     // Write the value; one of another type than the member's raises InvalidCastException.
     void SetValue(const MemberValue& value);
