@@ -54,7 +54,7 @@ void BM_ScheduleOccurrences(benchmark::State& state) {
     state.SetComplexityN(count);
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ScheduleOccurrences)->RangeMultiplier(4)->Range(625, 10000)->Complexity();
+BENCHMARK(BM_ScheduleOccurrences)->RangeMultiplier(4)->Range(625, 160000)->Complexity();
 
 // Running n occurrences forwards in one frame's trigger and undoing all of them in one rewind.
 void BM_RunAndRewindOccurrences(benchmark::State& state) {
@@ -75,7 +75,7 @@ void BM_RunAndRewindOccurrences(benchmark::State& state) {
     state.SetComplexityN(count);
     state.SetItemsProcessed(state.iterations() * count * 2);
 }
-BENCHMARK(BM_RunAndRewindOccurrences)->RangeMultiplier(4)->Range(625, 10000)->Complexity();
+BENCHMARK(BM_RunAndRewindOccurrences)->RangeMultiplier(4)->Range(625, 160000)->Complexity();
 
 // The floor: sorting n times and calling n actions forwards and n undos backwards.
 void BM_SortAndCallBaseline(benchmark::State& state) {
@@ -100,7 +100,7 @@ void BM_SortAndCallBaseline(benchmark::State& state) {
     state.SetComplexityN(count);
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_SortAndCallBaseline)->RangeMultiplier(4)->Range(625, 10000)->Complexity();
+BENCHMARK(BM_SortAndCallBaseline)->RangeMultiplier(4)->Range(625, 160000)->Complexity();
 
 }  // namespace
 
