@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "engine/resource/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/util/Exceptions.h"
 #include "tests/timecontrol/TimeControlTest.h"
 #include "timecontrol/TimeControlException.h"
@@ -26,6 +28,21 @@ TEST_F(TimekeeperTest, TheFourGlobalClocksAreRegisteredByKey) {
     }
     EXPECT_EQ(keeper().GetClocks().size(), 4u);
     EXPECT_EQ(Timekeeper::Instance(), &keeper());
+}
+
+TEST_F(TimekeeperTest, TheTimekeeperAndItsClockScalesSurviveASceneLoad) {
+    engine::SceneManager::RegisterScene("timekeeper-next", [](engine::Scene) {});
+    const engine::Handle<Timeline> timeline = MakeTimeline();
+    keeper().GetClock(WorldClockKey)->LerpTimeScale(0.5f, 0.0f);
+    StepFrames(2);
+    engine::SceneManager::LoadSceneAsync("timekeeper-next");
+    StepFrames(5);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "timekeeper-next");
+    EXPECT_EQ(Timekeeper::Instance(), &keeper());
+    EXPECT_FLOAT_EQ(keeper().GetClock(WorldClockKey)->GetTimeScale(), 0.5f);
+    // The scene's timeline went with its scene and left the clock it followed.
+    EXPECT_EQ(timeline.Get(), nullptr);
+    EXPECT_EQ(keeper().GetClock(WorldClockKey)->timelineCount(), 0);
 }
 
 TEST_F(TimekeeperTest, UnknownEmptyAndDuplicateKeysRaise) {
