@@ -283,6 +283,8 @@ TEST_F(TimelineTest, AChildWithoutATimelineInItsParentsRaisesAtAwake) {
     EXPECT_EQ(log.Count(engine::LogType::Exception, "needs a Timeline"), 1);
     EXPECT_EQ(child->GetParent(), nullptr);
     EXPECT_TRUE(child->GetComponentTimelines().empty());
+    EXPECT_THROW(child->ResetRecording(), engine::NullReferenceException);
+    EXPECT_EQ(child->EstimateMemoryUsage(), 0);
 }
 
 TEST_F(TimelineTest, AnObjectWithoutABodyGetsOneTransformRecorder) {
