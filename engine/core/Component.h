@@ -97,6 +97,7 @@ class Component : public Object {
     bool destroyCalled_ = false;             // OnDestroy ran
     bool dying_ = false;                     // being destroyed: nothing may wake or enable it
     bool pendingDestroy_ = false;
+    bool destroyScheduled_ = false;  // a timed Destroy waits for its deadline
 };
 
 namespace detail {

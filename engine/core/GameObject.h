@@ -30,7 +30,10 @@ class GameObject final : public Object {
 
     // Components.
     // Attach a new component; Awake (and OnEnable when active and enabled) run before this
-    // returns. Adding a RectTransform replaces the plain Transform, keeping its placement.
+    // returns. Called by a prefab or scene builder itself, they run instead when that build
+    // closes, once the whole tree exists (Instantiate returns with them run); called from a
+    // message, even one a build runs, they run at once. Adding a RectTransform replaces the
+    // plain Transform, keeping its placement.
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
     // Return the first component of class T (or a subclass), in component order, or null.
@@ -89,7 +92,8 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
-    bool destroying_ = false;  // its destruction has begun: nothing may wake or enable
+    bool destroyScheduled_ = false;  // a timed Destroy waits for its deadline
+    bool destroying_ = false;        // its destruction has begun: nothing may wake or enable
 };
 
 template <class T, class... Args>

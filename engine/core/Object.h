@@ -44,7 +44,8 @@ class Object {
     // Move a root game object (or a component's root object) to the persistent scene.
     static void DontDestroyOnLoad(Object* object);
 
-    // Build a copy of the prefab in the active scene; Awake has run on return.
+    // Build a copy of the prefab in the active scene. On return every Awake of the new tree has
+    // run (of its active part; the rest wakes when activated), nested instantiations included.
     static GameObject* Instantiate(const Prefab& prefab);
     // Build a copy under parent: keeping the prefab's local placement, or treating it as world
     // placement when instantiateInWorldSpace.

@@ -48,6 +48,22 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 
 }  // namespace
 
+class World::MessageScope {
+  public:
+    explicit MessageScope(World& world) : world_(world), pushed_(!world.builds_.empty()) {
+        if (pushed_) world_.builds_.push_back({world_.builds_.back().sceneHandle, true, {}});
+    }
+    ~MessageScope() {
+        if (pushed_) world_.builds_.pop_back();
+    }
+    MessageScope(const MessageScope&) = delete;
+    MessageScope& operator=(const MessageScope&) = delete;
+
+  private:
+    World& world_;
+    bool pushed_;
+};
+
 World::World() {
     activeScene_ = CreateScene("Untitled", true).handle;
 }
@@ -87,7 +103,7 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> owned
         component.dying_ = true;
         return;
     }
-    if (!builds_.empty()) {
+    if (!builds_.empty() && !builds_.back().message) {
         component.awakePending_ = true;
         builds_.back().pending.emplace_back(&component);
         return;
@@ -171,6 +187,7 @@ void World::Reconcile(Component& component) {
 void World::Awaken(Component& component) {
     component.awake_ = true;
     Handle<Component> handle(&component);
+    MessageScope scope(*this);
     Guarded([&] { component.Awake(); }, "an engine message");
     if (Component* live = handle.Get()) Reconcile(*live);
 }
@@ -178,6 +195,7 @@ void World::Awaken(Component& component) {
 void World::Enable(Component& component) {
     component.enabledCalled_ = true;
     Handle<Component> handle(&component);
+    MessageScope scope(*this);
     Guarded([&] { component.OnEnable(); }, "an engine message");
     if (handle.Get() == nullptr || !component.enabledCalled_ || component.dying_) return;
     if (!IsMono(component)) return;
@@ -193,6 +211,7 @@ void World::Enable(Component& component) {
 void World::Disable(Component& component) {
     component.enabledCalled_ = false;
     if (IsMono(component)) RemoveFromPhases(static_cast<MonoBehaviour&>(component));
+    MessageScope scope(*this);
     Guarded([&] { component.OnDisable(); }, "an engine message");
 }
 
@@ -272,7 +291,7 @@ GameObject* World::FindGameObject(std::string_view name) const {
 // ---- builds ----
 
 void World::BeginBuild(int sceneHandle) {
-    builds_.push_back({sceneHandle, {}});
+    builds_.push_back({sceneHandle, false, {}});
 }
 
 void World::EndBuild() {
@@ -323,6 +342,9 @@ void World::Destroy(Object* object, float delaySeconds) {
         throw InvalidOperationException("The Transform of '" + component->name() +
                                         "' cannot be destroyed; destroy its game object");
     if (delaySeconds > 0.0f) {
+        // Pending from now on: a pool must not hand out again what is scheduled to go.
+        (component != nullptr ? component->destroyScheduled_ : gameObject->destroyScheduled_) =
+            true;
         timedDestroys_.push_back({time_.frameTime + static_cast<double>(delaySeconds), object});
         return;
     }
@@ -396,6 +418,7 @@ void World::DestroyGameObject(GameObject& object) {
             Component& component = *node->components_[i];
             if (!component.awake_ || component.destroyCalled_) continue;
             component.destroyCalled_ = true;
+            MessageScope scope(*this);
             Guarded([&] { component.OnDestroy(); }, "an engine message");
         }
         // Coroutines started by the messages above die too.
@@ -423,6 +446,7 @@ void World::DestroyComponent(Component& component) {
     stop();
     if (component.awake_ && !component.destroyCalled_) {
         component.destroyCalled_ = true;
+        MessageScope scope(*this);
         Guarded([&] { component.OnDestroy(); }, "an engine message");
     }
     stop();
