@@ -145,6 +145,7 @@ void World::PropagateActive(GameObject& object) {
     // final state; a message that switches something again starts its own pass.
     std::vector<GameObject*> changed;
     struct Walker {
+        ComponentIndex& index;
         std::vector<GameObject*>& changed;
         void operator()(GameObject& node) const {
             const Transform* parent = node.transform_->parent();
@@ -152,12 +153,14 @@ void World::PropagateActive(GameObject& object) {
                 node.activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
             if (active == node.activeInHierarchy_) return;
             node.activeInHierarchy_ = active;
+            for (const auto& component : node.components_)
+                index.ActiveChanged(*component);
             changed.push_back(&node);
             for (int i = 0; i < node.transform_->childCount(); ++i)
                 (*this)(node.transform_->GetChild(i)->gameObject());
         }
     };
-    Walker{changed}(object);
+    Walker{index_, changed}(object);
     std::vector<Handle<GameObject>> handles(changed.begin(), changed.end());
     for (const auto& handle : handles) {
         GameObject* node = handle.Get();
