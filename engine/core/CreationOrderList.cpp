@@ -31,12 +31,20 @@ void CreationOrderList::Insert(Component& component) {
             entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(slot), {id, &component});
         }
     }
+    component.indexSlot_ = static_cast<std::uint32_t>(slot);
     ++live_;
     first_ = std::min(first_, slot);
 }
 
+std::size_t CreationOrderList::SlotOf(const Component& component) const noexcept {
+    // The slot noted at insertion holds until a later insertion or a squeeze moves the entry.
+    const std::size_t hint = component.indexSlot_;
+    if (hint < entries_.size() && entries_[hint].component == &component) return hint;
+    return Find(component.GetInstanceID());
+}
+
 bool CreationOrderList::Erase(const Component& component) {
-    const std::size_t slot = Find(component.GetInstanceID());
+    const std::size_t slot = SlotOf(component);
     if (slot == entries_.size() || entries_[slot].component != &component) return false;
     entries_[slot].component = nullptr;
     --live_;
@@ -54,6 +62,8 @@ bool CreationOrderList::Erase(const Component& component) {
 
 void CreationOrderList::Compact() {
     std::erase_if(entries_, [](const Entry& entry) { return entry.component == nullptr; });
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        entries_[i].component->indexSlot_ = static_cast<std::uint32_t>(i);
     first_ = 0;
 }
 

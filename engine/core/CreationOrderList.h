@@ -38,6 +38,7 @@ class CreationOrderList {
     };
 
     std::size_t Find(std::int64_t id) const noexcept;
+    std::size_t SlotOf(const Component& component) const noexcept;
     void Compact();
 
     std::vector<Entry> entries_;  // ids strictly increasing, holes included

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,7 @@ class GameObject final : public Object {
   private:
     friend class World;
     friend class Transform;
+    friend class RootList;
 
     explicit GameObject(std::string name);
     ~GameObject() override;
@@ -87,6 +89,7 @@ class GameObject final : public Object {
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     int sceneHandle_ = 0;
+    std::uint32_t rootSlot_ = 0;  // its place in the scene's root list, while a root
     int layer_ = 0;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

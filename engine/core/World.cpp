@@ -85,7 +85,7 @@ GameObject* World::CreateGameObject(std::string name) {
     SceneData& scene = TargetScene();
     auto* object = new GameObject(std::move(name));
     object->sceneHandle_ = scene.handle;
-    scene.roots.push_back(object);
+    scene.roots.PushBack(*object);
     AttachComponent(*object, std::make_unique<Transform>(), ComponentTypeOf<Transform>());
     return object;
 }
@@ -244,11 +244,11 @@ void World::ParentChanged(GameObject& object, Transform* oldParent) {
     if (oldParent == nullptr) DetachFromScene(object);
     if (parent == nullptr) {
         if (SceneData* scene = FindScene(object.sceneHandle_)) {
-            scene->roots.push_back(&object);
+            scene->roots.PushBack(object);
         } else {
             SceneData& target = TargetScene();
             SetSceneRecursive(object, target.handle);
-            target.roots.push_back(&object);
+            target.roots.PushBack(object);
         }
     } else if (parent->gameObject().sceneHandle_ != object.sceneHandle_) {
         SetSceneRecursive(object, parent->gameObject().sceneHandle_);
@@ -263,12 +263,7 @@ void World::SetSceneRecursive(GameObject& object, int sceneHandle) {
 }
 
 void World::DetachFromScene(GameObject& object) {
-    if (SceneData* scene = FindScene(object.sceneHandle_)) {
-        // From the back: scenes are torn down last root first, and new roots sit at the end.
-        auto& roots = scene->roots;
-        auto it = std::find(roots.rbegin(), roots.rend(), &object);
-        if (it != roots.rend()) roots.erase(std::next(it).base());
-    }
+    if (SceneData* scene = FindScene(object.sceneHandle_)) scene->roots.Remove(object);
 }
 
 GameObject* World::FindGameObject(std::string_view name) const {
@@ -283,10 +278,11 @@ GameObject* World::FindGameObject(std::string_view name) const {
             return nullptr;
         }
     };
+    GameObject* found = nullptr;
     for (const auto& scene : scenes_) {
-        for (GameObject* root : scene->roots) {
-            if (GameObject* found = Finder{name}(*root)) return found;
-        }
+        scene->roots.FindIf(
+            [&](GameObject& root) { return (found = Finder{name}(root)) != nullptr; });
+        if (found != nullptr) return found;
     }
     return nullptr;
 }
@@ -477,15 +473,17 @@ void World::Free(GameObject& object) {
 void World::DestroyRoots(SceneData& scene) {
     const int handle = scene.handle;
     // OnDestroy may make objects in this very scene; a bound keeps that from running forever.
-    for (int made = 0; made < 100000; ++made) {
+    const long bound = static_cast<long>(scene.roots.size()) + 100000;
+    for (long round = 0; round < bound; ++round) {
         SceneData* live = FindScene(handle);
         if (live == nullptr || live->roots.empty()) return;
         GameObject* root = live->roots.back();
-        DestroyGameObject(*root);
-        live = FindScene(handle);
         // A root already being destroyed further up the stack stays listed: let it go here.
-        if (live != nullptr && !live->roots.empty() && live->roots.back() == root)
-            live->roots.pop_back();
+        if (root->destroying_) {
+            live->roots.Remove(*root);
+            continue;
+        }
+        DestroyGameObject(*root);
     }
     Debug::LogError("Scene objects kept making new objects while being destroyed");
 }
@@ -566,8 +564,10 @@ std::vector<Handle<MonoBehaviour>> AwakeBehaviours(
     std::vector<Handle<MonoBehaviour>> result;
     std::vector<GameObject*> nodes;
     for (const auto& scene : scenes) {
-        for (GameObject* root : scene->roots)
-            CollectSubtree(*root, nodes);
+        scene->roots.FindIf([&nodes](GameObject& root) {
+            CollectSubtree(root, nodes);
+            return false;
+        });
     }
     for (GameObject* node : nodes) {
         if (!node->activeInHierarchy()) continue;
@@ -649,7 +649,7 @@ void World::MoveToScene(GameObject& root, SceneData& scene) {
     if (root.sceneHandle_ == scene.handle) return;
     DetachFromScene(root);
     SetSceneRecursive(root, scene.handle);
-    scene.roots.push_back(&root);
+    scene.roots.PushBack(root);
 }
 
 void World::RemoveScene(int handle) {

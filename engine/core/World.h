@@ -10,6 +10,7 @@
 #include "engine/core/GuiEvent.h"
 #include "engine/core/Handle.h"
 #include "engine/core/PhaseList.h"
+#include "engine/core/RootList.h"
 #include "engine/core/TimeState.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ struct SceneData {
     int buildIndex = -1;
     bool loaded = false;
     bool persistent = false;  // the scene DontDestroyOnLoad moves objects to
-    std::vector<GameObject*> roots;
+    RootList roots;
 };
 
 // The engine's object model state for one runtime: the scenes and their objects, the

@@ -130,7 +130,7 @@ void SceneManager::MergeScenes(Scene source, Scene destination) {
         throw ArgumentException("SceneManager::MergeScenes: '" + from.name + "' into '" + to.name +
                                 "' needs two loaded scenes other than the persistent one");
     World& world = World::Current();
-    const std::vector<GameObject*> roots = from.roots;
+    const std::vector<GameObject*> roots = from.roots.ToVector();
     for (GameObject* root : roots)
         world.MoveToScene(*root, to);
     const bool wasActive = world.activeSceneHandle() == from.handle;
