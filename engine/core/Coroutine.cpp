@@ -64,6 +64,7 @@ std::coroutine_handle<> NestedAwaiter::await_suspend(
     if (outer.scheduler_->StopRequested(outer.task_)) return std::noop_coroutine();
     CoroutinePromise& inner = child_.promise();
     inner.scheduler_ = outer.scheduler_;
+    inner.nextFrameSlot_ = outer.nextFrameSlot_;
     inner.task_ = outer.task_;
     inner.continuation_ = parent;
     return child_;
