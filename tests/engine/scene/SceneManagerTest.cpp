@@ -111,8 +111,10 @@ TEST_F(SceneManagerTest, ALoadingSceneSurvivesASingleLoadAndVanishesWhenItsBuild
     SceneManager::LoadSceneAsync("Level", LoadSceneMode::Single);
     SceneManager::LoadSceneAsync("Menu", LoadSceneMode::Additive);
     const Scene menu = SceneManager::GetSceneByName("Menu");
-    // The name of a loading scene is taken.
+    // The name of a loading scene is taken, and nothing moves into it before it has loaded.
     EXPECT_THROW(SceneManager::CreateScene("Menu"), ArgumentException);
+    EXPECT_THROW(SceneManager::MoveGameObjectToScene(GameObject::Create("early"), menu),
+                 ArgumentException);
     StepFrames(1);
     // The single load unloaded what was loaded, not the scene still on its way.
     EXPECT_TRUE(SceneManager::GetSceneByName("Level").isLoaded());
