@@ -77,7 +77,10 @@ void NestedAwaiter::await_resume() {
 std::coroutine_handle<> FinalAwaiter::await_suspend(
     std::coroutine_handle<CoroutinePromise> frame) noexcept {
     const CoroutinePromise& promise = frame.promise();
-    if (!promise.continuation_) return std::noop_coroutine();
+    if (!promise.continuation_) {
+        promise.scheduler_->MarkEnded(promise.task_);
+        return std::noop_coroutine();
+    }
     // Left suspended, the parent is destroyed with its task at the stop.
     if (promise.scheduler_->StopRequested(promise.task_)) return std::noop_coroutine();
     return promise.continuation_;

@@ -43,7 +43,7 @@ class PassScope {
     const Frame nextFrameLeaf = std::exchange(nextFrameLeaf_, {});
     // The body may have started coroutines and grown the task array: index again.
     Task& t = tasks_[task];
-    if (t.root.done() || t.stopRequested) [[unlikely]] {
+    if (t.ended || t.stopRequested) [[unlikely]] {
         if (nextFrameLeaf) t.leaf = nextFrameLeaf;
         Finish(task);
         return;
@@ -58,12 +58,11 @@ class PassScope {
 }
 
 void CoroutineScheduler::Finish(std::uint32_t task) {
-    Task& t = tasks_[task];
-    if (!t.root.done()) {
+    if (!tasks_[task].ended) {
         Release(task);  // stopped while it ran
         return;
     }
-    std::exception_ptr escaped = t.root.promise().exception_;
+    std::exception_ptr escaped = waits_[task].root.promise().exception_;
     Release(task);
     if (escaped) LogEscaped(escaped);
 }
@@ -260,8 +259,9 @@ std::uint32_t CoroutineScheduler::Allocate(Frame root, std::uint64_t owner) {
         waits_.emplace_back();
     }
     Task& t = tasks_[task];
-    t.root = root;
+    waits_[task].root = root;
     t.leaf = root;
+    t.ended = false;
     waits_[task].owner = owner;
     t.state = TaskState::Suspended;
     t.stopRequested = false;
@@ -284,12 +284,12 @@ void CoroutineScheduler::StopTask(std::uint32_t task) {
 
 void CoroutineScheduler::Release(std::uint32_t task) {
     Task& t = tasks_[task];
-    const Frame root = t.root;
+    const Frame root = waits_[task].root;
     if (!t.stopRequested) {
         UnlinkOwner(task);
         --live_;
     }
-    t.root = {};
+    waits_[task].root = {};
     t.leaf = {};
     waits_[task].subject = nullptr;
     waits_[task].finished = nullptr;

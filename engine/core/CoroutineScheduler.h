@@ -79,15 +79,17 @@ class CoroutineScheduler {
     // little memory as it can; the rest of a task sits apart in TaskWait.
     struct Task {
         Frame leaf;  // the innermost frame, the one to resume
-        Frame root;
         std::uint64_t waitFrame = 0;
         std::uint32_t generation = 1;
         TaskState state = TaskState::Free;
         detail::WaitKind wait = detail::WaitKind::NextFrame;
         bool stopRequested = false;
+        bool ended = false;  // the root frame reached its end
     };
-    // The parts of a task only timed, polled and handle waits and the owner links read.
+    // The parts of a task only timed, polled and handle waits, the owner links and the end of
+    // a task read.
     struct TaskWait {
+        Frame root;
         double deadline = 0.0;
         void* subject = nullptr;
         bool (*finished)(void*) = nullptr;
@@ -104,6 +106,7 @@ class CoroutineScheduler {
 
     // Called by the awaiters from inside a running coroutine.
     bool StopRequested(std::uint32_t task) const noexcept { return tasks_[task].stopRequested; }
+    void MarkEnded(std::uint32_t task) noexcept { tasks_[task].ended = true; }
     bool AwaitedFinished(std::uint32_t task, CoroutineHandle awaited) const;
     void Suspend(std::uint32_t task, Frame leaf, const detail::WaitRequest& request);
 
