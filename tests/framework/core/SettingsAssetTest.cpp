@@ -20,7 +20,7 @@ class UnrelatedSettings : public SettingsAsset {};
 const std::string kPath(SettingsAsset::ResourcePath);
 
 class SettingsAssetTest : public engine::EngineTest {
-  protected:
+  public:
     SettingsAssetTest() { SettingsAsset::ClearCachedInstance(); }
     ~SettingsAssetTest() override {
         engine::Resources::Unregister(kPath);
