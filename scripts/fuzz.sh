@@ -10,6 +10,8 @@ scripts/setup.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 mkdir -p build/fuzz/artifacts
+# The file load target saves (two fsyncs) per input; its data folder in memory runs it 5x faster.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 failed=()
 for seeds in fuzz/corpus/*/; do
   target="$(basename "$seeds")"
