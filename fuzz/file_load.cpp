@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         loaded = serializer.Deserialize(stream);
         read = true;
     });
-    if (read != expected.has_value()) FuzzTree::Fail("the load read a copy the reader refuses");
+    if (read != expected.has_value())
+        FuzzTree::Fail("the load and a direct read disagree on whether a copy reads");
     if (ok != (read || (!hasMain && !hasBackup)))
         FuzzTree::Fail("the load reported " + std::string(ok ? "success" : "failure"));
     if (!read) return 0;
