@@ -86,30 +86,34 @@ void PhysicsWorld3D::RemoveCollider(Collider& collider, bool sendExits) {
         Deliver(Kind::Exit, pair.repA, pair.repB);
 }
 
-std::int64_t PhysicsWorld3D::EntityOf(const Collider& collider) {
-    if (const Rigidbody* body = collider.attachedRigidbody())
-        return body->gameObject().GetInstanceID();
-    return collider.gameObject().GetInstanceID();
-}
-
-bool PhysicsWorld3D::Meet(const Collider& x, const Collider& y) {
-    if (!x.isTrigger() && !y.isTrigger()) return false;
-    if (x.attachedRigidbody() == nullptr && y.attachedRigidbody() == nullptr) return false;
-    if (EntityOf(x) == EntityOf(y)) return false;
-    return x.Overlaps(y);
-}
-
 void PhysicsWorld3D::FindPairs(std::vector<Pair>& out, const Collider* excluded) const {
+    // What each collider is and belongs to is read once; the pairs are then plain tests.
+    struct Side {
+        Collider* collider;
+        std::int64_t entity;
+        bool hasBody;
+    };
+    std::vector<Side> sides;
+    sides.reserve(colliders_.size());
+    for (Collider* collider : colliders_) {
+        if (collider == excluded) continue;
+        const Rigidbody* body = collider->attachedRigidbody();
+        sides.push_back({collider,
+                         body != nullptr ? body->gameObject().GetInstanceID()
+                                         : collider->gameObject().GetInstanceID(),
+                         body != nullptr});
+    }
     out.clear();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* x = colliders_[i];
-        if (x == excluded) continue;
-        for (std::size_t j = i + 1; j < colliders_.size(); ++j) {
-            Collider* y = colliders_[j];
-            if (y == excluded || !Meet(*x, *y)) continue;
-            const std::int64_t ex = EntityOf(*x);
-            const std::int64_t ey = EntityOf(*y);
-            out.push_back(ex < ey ? Pair{ex, ey, x, y} : Pair{ey, ex, y, x});
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const Side& x = sides[i];
+        for (std::size_t j = i + 1; j < sides.size(); ++j) {
+            const Side& y = sides[j];
+            // A meeting needs a trigger on one side, a body on one side, and two sides.
+            if (!x.collider->isTrigger() && !y.collider->isTrigger()) continue;
+            if ((!x.hasBody && !y.hasBody) || x.entity == y.entity) continue;
+            if (!x.collider->Overlaps(*y.collider)) continue;
+            out.push_back(x.entity < y.entity ? Pair{x.entity, y.entity, x.collider, y.collider}
+                                              : Pair{y.entity, x.entity, y.collider, x.collider});
         }
     }
     // Several colliders of one side make one meeting; the first registered speaks for it.

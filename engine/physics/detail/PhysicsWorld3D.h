@@ -49,9 +49,6 @@ class PhysicsWorld3D {
     };
     enum class Kind { Enter, Stay, Exit };
 
-    static std::int64_t EntityOf(const Collider& collider);
-    // Whether the colliders can meet and do overlap.
-    static bool Meet(const Collider& x, const Collider& y);
     void FindPairs(std::vector<Pair>& out, const Collider* excluded) const;
     void Deliver(Kind kind, Handle<Collider> a, Handle<Collider> b);
 
