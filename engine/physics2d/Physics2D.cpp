@@ -26,11 +26,15 @@ PhysicsWorld2D* QueryWorld() {
 }
 
 // Whether a query with the mask sees the fixture's collider.
+// The record's layer follows the object's (the world hears of every layer change).
 bool Accepts(PhysicsWorld2D& world, const b2Fixture* fixture, int layerMask) {
-    const Collider2D* collider = world.ColliderOf(fixture);
-    if (collider == nullptr || !fixture->GetBody()->IsEnabled()) return false;
+    const std::int32_t slot = world.SlotOf(fixture);
+    if (slot < 0) return false;
+    const PhysicsWorld2D::ColliderRecord& record = world.colliderRecord(slot);
+    if (record.collider == nullptr || record.layer < 0) return false;
+    if ((static_cast<unsigned>(layerMask) & (1u << record.layer)) == 0) return false;
     if (fixture->IsSensor() && !world.queriesHitTriggers) return false;
-    return (static_cast<unsigned>(layerMask) & (1u << collider->gameObject().layer())) != 0;
+    return fixture->GetBody()->IsEnabled();
 }
 
 bool ContainsPoint(PhysicsWorld2D& world, std::int32_t slot, b2Vec2 point) {
@@ -81,11 +85,15 @@ class CastCollector {
         const b2Vec2 point = cast_.from + fraction * (cast_.to - cast_.from);
         const b2Vec2& normal = output.normal;
         if (!Accepts(world_, fixture, layerMask_)) return -1.0f;
-        const std::int32_t slot = world_.SlotOf(fixture);
-        // A collider holding the start is not hit from inside, through any of its pieces.
-        if (ContainsPoint(world_, slot, cast_.from)) return -1.0f;
+        const PhysicsWorld2D::ColliderRecord& record =
+            world_.colliderRecord(world_.SlotOf(fixture));
+        // A collider holding the start is not hit from inside, through any of its pieces. A
+        // one-piece collider that reports a hit was entered from outside: Box2D's shapes do
+        // not report casts that start within them.
+        if (record.fixtures.size() > 1 && ContainsPoint(world_, world_.SlotOf(fixture), cast_.from))
+            return -1.0f;
         RaycastHit2D hit;
-        hit.collider = world_.ColliderOf(fixture);
+        hit.collider = record.collider;
         hit.point = ToUnits(point);
         hit.normal = {normal.x, normal.y};
         hit.fraction = fraction;
