@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlEventPump.h"
@@ -53,6 +54,7 @@ bool AppShell::ShouldStop() const {
 int AppShell::Run() {
     QuitSignals::Clear();
     if (!QuitSignals::Install()) Debug::LogWarning("AppShell: cannot handle SIGINT and SIGTERM");
+    if (options_.mouseAsTouch) Input::SetMouseAsTouch(true);
     const int status = options_.headless ? RunHeadless() : RunWindowed();
     QuitSignals::Uninstall();
     return status;
