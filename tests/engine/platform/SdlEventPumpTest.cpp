@@ -290,6 +290,15 @@ TEST_F(SdlRumbleTest, APadWithMotorsRumbles) {
     EXPECT_EQ(motors_.calls, 2);
     EXPECT_EQ(motors_.low, 0);
     EXPECT_EQ(motors_.high, 0);
+
+    // SDL stops a rumble whose time is up as it pumps; one given no time would run on.
+    EXPECT_TRUE(Input::RumbleGamepad(1, 1, 0.01f));
+    EXPECT_EQ(motors_.calls, 3);
+    SDL_Delay(50);
+    pump_.Pump();
+    EXPECT_EQ(motors_.calls, 4);
+    EXPECT_EQ(motors_.low, 0);
+    EXPECT_EQ(motors_.high, 0);
 }
 
 TEST_F(SdlRumbleTest, APadWithoutMotorsIsAQuietNoOp) {
