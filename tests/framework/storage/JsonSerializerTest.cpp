@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -371,6 +372,51 @@ TEST(JsonSerializerTest, WrittenTextReadsBackToTheSameTree) {
     for (bool compact : {true, false}) {
         SCOPED_TRACE(compact);
         EXPECT_EQ(Dump(JsonNode::Parse(Write(root.get(), compact)).get()), Dump(root.get()));
+    }
+}
+
+TEST(JsonSerializerTest, DoublesAtTheEdgesOfTheRangeReadBackAsWritten) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kTiniest = std::numeric_limits<double>::denorm_min();
+    const auto below = [](double value, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            value = std::nextafter(value, 0.0);
+        }
+        return value;
+    };
+    struct Case {
+        double value;
+        const char* text;
+        const char* type;
+        double read;
+    };
+    // 15 significant digits of the four largest doubles round past the range, so they take
+    // the digits that read back exactly; the rest keep the 15-digit form.
+    const Case cases[] = {
+        {kMax, "1.7976931348623157E+308", "Double", kMax},
+        {below(kMax, 1), "1.7976931348623155E+308", "Double", below(kMax, 1)},
+        {below(kMax, 3), "1.7976931348623151E+308", "Double", below(kMax, 3)},
+        {below(kMax, 4), "1.79769313486231E+308", "Double", 1.79769313486231e308},
+        {-kMax, "-1.7976931348623157E+308", "Double", -kMax},
+        {-below(kMax, 2), "-1.7976931348623153E+308", "Double", -below(kMax, 2)},
+        {1.5e308, "1.5E+308", "Double", 1.5e308},
+        // Reals within the float range read as Single, so doubles below it read as zeros.
+        {kTiniest, "4.94065645841247E-324", "Single", 0.0},
+        {-kTiniest, "-4.94065645841247E-324", "Single", -0.0},
+        {1e-310, "9.99999999999997E-311", "Single", 0.0},
+        {std::numeric_limits<double>::min(), "2.2250738585072E-308", "Single", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const JsonValue value(c.value);
+        const std::string text = Write(&value, true);
+        EXPECT_EQ(text, c.text);
+        JsonNodePtr read;
+        EXPECT_NO_THROW(read = JsonNode::Parse(text));
+        if (!read) continue;
+        EXPECT_STREQ(ValueTypeCodeName(static_cast<const JsonValue&>(*read).TypeCode()), c.type);
+        EXPECT_EQ(read->ToDouble(), c.read);
+        EXPECT_EQ(std::signbit(read->ToDouble()), std::signbit(c.read));
     }
 }
 
