@@ -251,6 +251,34 @@ TEST(JsonSerializerTest, ReadNodesOutliveTheirRootAndCopiesOwnTheirText) {
     EXPECT_EQ(copy.ToString(), longText);
 }
 
+TEST(JsonSerializerTest, ReadContainersGrowAndCopyAfterTheReadWithKeysOfEveryLength) {
+    // Keys of 16 bytes and less are kept inline, longer ones in the read's memory.
+    for (std::size_t length : {1, 16, 17, 40}) {
+        SCOPED_TRACE(length);
+        const std::string key(length, 'k');
+        JsonNodePtr root = JsonNode::Parse("{\"" + key + "\": {\"" + key + "\": 0}, \"l\": [0]}");
+        JsonObjectPtr inner = root->GetObject(key);
+        JsonArrayPtr list = root->GetArray("l");
+        ASSERT_NE(inner, nullptr);
+        ASSERT_NE(list, nullptr);
+        root.reset();
+        for (int i = 1; i <= 40; ++i) {
+            inner->Set(key + std::to_string(i), i);
+            list->Add(std::make_shared<JsonValue>(i));
+        }
+        JsonObject copy(*inner);
+        EXPECT_EQ(list->Count(), 41);
+        EXPECT_EQ(list->At(40)->ToInt(), 40);
+        inner.reset();
+        list.reset();
+        ASSERT_EQ(copy.Count(), 41);
+        EXPECT_EQ(copy.Items()[0].first, key);
+        EXPECT_EQ(copy.GetInt(key, -1), 0);
+        EXPECT_EQ(copy.GetInt(key + "40", -1), 40);
+        EXPECT_THROW(copy.Add(key, nullptr), engine::ArgumentException);
+    }
+}
+
 std::string Write(const JsonNode* node, bool compact) {
     std::ostringstream out;
     JsonSerializer().Serialize(out, node, compact);
