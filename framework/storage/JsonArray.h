@@ -17,6 +17,7 @@ class JsonArray final : public JsonNode {
     // A copy shares the children; it owns its list (and has no moves, which could take a list
     // out of the arena that holds it).
     JsonArray(const JsonArray& other) = default;
+    ~JsonArray() override;
 
     NodeType Type() const override { return NodeType::Array; }
     int Count() const override { return static_cast<int>(elements_.size()); }

@@ -6,6 +6,7 @@
 
 #include "engine/util/Exceptions.h"
 #include "framework/storage/JsonArray.h"
+#include "framework/storage/NodeArena.h"
 
 namespace orvo {
 namespace {
@@ -15,6 +16,12 @@ std::size_t HashKey(std::string_view key) {
 }
 
 }  // namespace
+
+JsonObject::~JsonObject() {
+    // The children go within one release batch of the arena that made this container.
+    const NodeArena::ReleaseBatch batch(entries_.get_allocator().Arena());
+    entries_.clear();
+}
 
 void JsonObject::Clear() {
     entries_.clear();

@@ -36,6 +36,7 @@ class JsonObject final : public JsonNode {
     // A copy shares the children; it owns its keys and list (and has no moves, which could take
     // a list out of the arena that holds it).
     JsonObject(const JsonObject& other) = default;
+    ~JsonObject() override;
 
     NodeType Type() const override { return NodeType::Object; }
     int Count() const override { return static_cast<int>(entries_.size()); }

@@ -1,6 +1,7 @@
 #include "framework/storage/JsonTextReader.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -57,10 +58,17 @@ constexpr std::size_t kScannedKeys = 16;
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
 
-// Whether any of the eight bytes of word equals byte.
-bool HasByte(std::uint64_t word, char byte) {
-    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
-    return ((x - kOnes) & ~x & kHighs) != 0;
+// The high bit of every zero byte of word; bits above the lowest may be false alarms, so only
+// the lowest one tells where a zero byte is.
+std::uint64_t ZeroBytes(std::uint64_t word) {
+    return (word - kOnes) & ~word & kHighs;
+}
+
+static_assert(std::endian::native == std::endian::little, "words are read little-endian");
+
+// Where the eight bytes of word hold a quote or a backslash, as ZeroBytes tells.
+std::uint64_t StringStops(std::uint64_t word) {
+    return ZeroBytes(word ^ (kOnes * '"')) | ZeroBytes(word ^ (kOnes * '\\'));
 }
 
 bool HasHighBit(std::uint64_t word) {
@@ -352,12 +360,18 @@ std::string_view JsonTextReader::Repaired(std::string_view text) {
 std::string_view JsonTextReader::ReadStringText() {
     const char* start = pos_;
     unsigned char seen = 0;
-    // Eight bytes at a time while none of them is a quote or a backslash.
+    // Eight bytes at a time up to the first quote or backslash (bytes are little-endian).
     while (end_ - pos_ >= 8) {
         std::uint64_t word;
         std::memcpy(&word, pos_, 8);
-        if (HasByte(word, '"') || HasByte(word, '\\')) break;
-        seen |= static_cast<unsigned char>(HasHighBit(word) ? 0x80 : 0);
+        const std::uint64_t stops = StringStops(word);
+        if (stops != 0) {
+            const int before = std::countr_zero(stops) / 8;
+            if (before > 0 && HasHighBit(word << (64 - 8 * before))) seen = 0x80;
+            pos_ += before;
+            break;
+        }
+        if (HasHighBit(word)) seen = 0x80;
         pos_ += 8;
     }
     while (pos_ < end_) {

@@ -38,6 +38,8 @@ class ListAllocator {
             FreeArenaList(memory);
         }
     }
+    // Return the arena of the read that made the container, or null for the heap.
+    NodeArena* Arena() const noexcept { return arena_; }
     // A copy of a container is a heap container, whatever the arena of the original.
     ListAllocator select_on_container_copy_construction() const noexcept { return {}; }
 

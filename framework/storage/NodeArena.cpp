@@ -31,8 +31,9 @@ struct KeptBlocks {
 };
 
 KeptBlocks& Kept() {
-    static KeptBlocks kept;
-    return kept;
+    // Never destroyed: trees in static storage may be released after it would be.
+    static KeptBlocks* const kept = new KeptBlocks;
+    return *kept;
 }
 
 void* TakeKeptBlock() {
@@ -94,8 +95,40 @@ void NodeArena::Close() {
     if (references_.fetch_add(change, std::memory_order_acq_rel) + change == 0) delete this;
 }
 
+namespace {
+
+// The active release batch of this thread.
+struct Batch {
+    NodeArena* arena = nullptr;
+    std::size_t released = 0;
+};
+thread_local Batch batch;
+
+}  // namespace
+
+NodeArena::ReleaseBatch::ReleaseBatch(NodeArena* arena) noexcept
+    : active_(arena != nullptr && batch.arena == nullptr) {
+    if (active_) batch.arena = arena;
+}
+
+NodeArena::ReleaseBatch::~ReleaseBatch() {
+    if (!active_) return;
+    NodeArena* arena = batch.arena;
+    const std::size_t released = batch.released;
+    batch = {};
+    if (released > 0) arena->Release(released);
+}
+
 void NodeArena::Release() {
-    if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    if (batch.arena == this) {
+        ++batch.released;
+        return;
+    }
+    Release(1);
+}
+
+void NodeArena::Release(std::size_t count) {
+    if (references_.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
 }
 
 JsonObjectPtr NodeArena::MakeObject() {

@@ -36,6 +36,21 @@ class NodeArena {
     // Make a key for an object made here, its text copied into the arena when not inline.
     JsonKey MakeKey(std::string_view text);
 
+    // While one lives on a thread, the nodes of the arena freed on that thread are counted
+    // there and handed over together when it ends: a container coming down frees its subtree
+    // without an atomic step per node. Only the outermost batch of a thread is active, and the
+    // container that opens it holds the arena until it is itself freed.
+    class ReleaseBatch {
+      public:
+        explicit ReleaseBatch(NodeArena* arena) noexcept;
+        ~ReleaseBatch();
+        ReleaseBatch(const ReleaseBatch&) = delete;
+        ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+
+      private:
+        bool active_;
+    };
+
     // The allocator through which the arena's nodes are made.
     template <typename T>
     class Allocator {
@@ -99,6 +114,8 @@ class NodeArena {
     // Start a new block with room for size bytes.
     void AddBlock(std::size_t size);
     void Release();
+    // Let go of count references at once.
+    void Release(std::size_t count);
 
     // While the read is under way the reader's hold counts for this many nodes, so that nodes
     // made then are counted without atomics; Close trades it for the nodes made.

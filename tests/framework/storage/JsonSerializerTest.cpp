@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/util/Exceptions.h"
 #include "framework/storage/JsonArray.h"
@@ -277,6 +278,23 @@ TEST(JsonSerializerTest, ReadContainersGrowAndCopyAfterTheReadWithKeysOfEveryLen
         EXPECT_EQ(copy.GetInt(key + "40", -1), 40);
         EXPECT_THROW(copy.Add(key, nullptr), engine::ArgumentException);
     }
+}
+
+TEST(JsonSerializerTest, TreesOfSeveralReadsSharingNodesComeDownOnAnyThread) {
+    const std::string longText(40, 't');
+    JsonNodePtr first = JsonNode::Parse("{\"list\": [1, \"" + longText + "\"], \"o\": {\"x\": 2}}");
+    JsonNodePtr second = JsonNode::Parse("[{\"" + longText + "\": [3]}, 4]");
+    // Each tree takes a node of the other, and one child is held on its own.
+    first->Set("borrowed", second->At(0));
+    second->Add(first->GetArray("list"));
+    const JsonObjectPtr held = first->GetObject("o");
+    std::thread([tree = std::move(first)]() mutable { tree.reset(); }).join();
+    EXPECT_EQ(second->At(2)->At(1)->ToString(), longText);
+    EXPECT_EQ(held->GetInt("x", 0), 2);
+    const JsonNodePtr borrowed = second->At(0);
+    second.reset();
+    ASSERT_NE(borrowed->GetArray(longText), nullptr);
+    EXPECT_EQ(borrowed->GetArray(longText)->At(0)->ToInt(), 3);
 }
 
 std::string Write(const JsonNode* node, bool compact) {
