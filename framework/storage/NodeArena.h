@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -119,7 +120,7 @@ class NodeArena {
 
     // While the read is under way the reader's hold counts for this many nodes, so that nodes
     // made then are counted without atomics; Close trades it for the nodes made.
-    static constexpr std::size_t kReaderHold = std::size_t{1} << 62;
+    static constexpr std::size_t kReaderHold = std::numeric_limits<std::size_t>::max() / 4;
 
     std::atomic<std::size_t> references_{kReaderHold};
     std::atomic<bool> open_{true};
