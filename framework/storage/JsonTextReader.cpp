@@ -664,6 +664,15 @@ JsonNodePtr JsonTextReader::MakeReal(std::string_view number) const {
         return arena_->MakeValue(zero);
     }
     if (IsLargeMagnitude(digits)) {
+        // Writers of 15 significant digits wrote the largest doubles as 1.79769313486232E+308,
+        // just above the range; saves holding that text read back as the largest double.
+        long double wide = 0;
+        constexpr long double kLargestFifteenDigits = 1.79769313486232e308L;
+        if (std::from_chars(first, last, wide).ec == std::errc() &&
+            std::fabs(wide) <= kLargestFifteenDigits) {
+            const double largest = std::numeric_limits<double>::max();
+            return arena_->MakeValue(digits[0] == '-' ? -largest : largest);
+        }
         throw engine::FormatException("JSON text: the number " + std::string(number) +
                                       " is beyond the range of a double");
     }

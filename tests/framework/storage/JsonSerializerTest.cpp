@@ -474,6 +474,26 @@ TEST(JsonSerializerTest, DoublesAtTheEdgesOfTheRangeReadBackAsWritten) {
     }
 }
 
+TEST(JsonSerializerTest, FifteenDigitTextOfTheLargestDoublesReadsAsTheLargestDouble) {
+    // Earlier saves wrote the largest doubles with 15 digits, just above the double range.
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const std::pair<const char*, double> cases[] = {
+        {"1.79769313486232E+308", kMax},
+        {"-1.79769313486232E+308", -kMax},
+        {"179769313486232e294", kMax},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        JsonNodePtr read;
+        ASSERT_NO_THROW(read = JsonNode::Parse(text));
+        EXPECT_EQ(read->ToDouble(), expected);
+    }
+    for (const char* beyond : {"1.79769313486233E+308", "1e309", "-2E+308"}) {
+        SCOPED_TRACE(beyond);
+        EXPECT_THROW(JsonNode::Parse(beyond), engine::FormatException);
+    }
+}
+
 TEST(JsonSerializerTest, AFailingStreamRaisesIOException) {
     std::ostringstream out;
     out.setstate(std::ios::badbit);
