@@ -4,6 +4,7 @@
 #include "content/FrameworkContent.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/audio/AudioDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/platform/AppShell.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     runtimeOptions.manualClock = options.headless;
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
+    // Headless runs are silent; a desktop without sound falls back to the same null output.
+    engine::AudioDriver audio(
+        runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
     orvo::Game::Instance();

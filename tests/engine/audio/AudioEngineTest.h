@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDriver.h"
+#include "engine/core/GameObject.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/TempDirectory.h"
+
+namespace engine {
+
+// Both channels of a wave file, as floats.
+struct WaveSamples {
+    int rate = 0;
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// Read a WAV or OGG file written by the wave-file output; throws when it cannot.
+WaveSamples ReadWave(const std::string& path);
+
+// Measurements over the seconds [from, to) of one channel.
+struct WaveSpan {
+    const std::vector<float>& samples;
+    int rate;
+    double from;
+    double to;
+
+    // Return the frequency counted from upward zero crossings.
+    double Frequency() const;
+    // Return the root mean square level.
+    double Rms() const;
+};
+
+// Return a mono clip of a sine of `hertz` at `amplitude`, one second long unless given.
+inline std::shared_ptr<AudioClip> SineClip(double hertz, float amplitude = 0.5f,
+                                           double seconds = 1.0, int rate = 44100) {
+    std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hertz *
+                                                             static_cast<double>(i) / rate));
+    return AudioClip::Create("sine", 1, rate, samples);
+}
+
+// A headless engine whose audio is written to a wave file, read back after the driver closed.
+// The wave file's sample at time t is what played t seconds of real time after the start.
+class AudioEngineTest : public EngineTest {
+  protected:
+    AudioEngineTest()
+        : wavePath_((folder_.path() / "out.wav").string()),
+          audio_(std::make_unique<AudioDriver>(runtime(), AudioOutput::WaveFile(wavePath_))) {}
+
+    // Close the output and return what it played.
+    WaveSamples Played() {
+        audio_.reset();
+        return ReadWave(wavePath_);
+    }
+
+    TempDirectory folder_{"blocktime-audio"};
+    std::string wavePath_;
+    std::unique_ptr<AudioDriver> audio_;
+};
+
+}  // namespace engine
