@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/FrameworkContent.h"
+#include "engine/anim/AnimationDriver.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/audio/AudioDriver.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     runtimeOptions.manualClock = options.headless;
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
+    engine::AnimationDriver animation(runtime);
     // Headless runs are silent; a desktop without sound falls back to the same null output.
     engine::AudioDriver audio(
         runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());

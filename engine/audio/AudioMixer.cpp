@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Runtime.h"
+#include "engine/resource/AssetFile.h"
 #include "engine/resource/Resources.h"
-#include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 #include "engine/util/NumberParser.h"
 
@@ -176,17 +173,11 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string name, std::string_view
 void AudioMixer::RegisterLoaders() {
     Resources::RegisterFileLoader(
         "mixer", [](const std::string& filePath, const std::string& name) {
-            std::error_code error;
-            const auto bytes = std::filesystem::file_size(filePath, error);
-            if (error || bytes > kMaxTextBytes) {
-                Debug::LogError("Mixer file '" + filePath + "' cannot be read" +
-                                (error ? "" : " (larger than 64 KiB)"));
-                return std::shared_ptr<Object>();
-            }
-            std::ifstream in(filePath, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            return std::shared_ptr<Object>(Parse(name, text.str()));
+            std::shared_ptr<Object> mixer;
+            // A parse error propagates to Resources, which logs it and gives null.
+            if (const auto text = AssetFile::ReadText(filePath, kMaxTextBytes))
+                mixer = Parse(name, *text);
+            return mixer;
         });
 }
 
