@@ -11,31 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/WaveMeasure.h"
 
 namespace engine {
-
-// Both channels of a wave file, as floats.
-struct WaveSamples {
-    int rate = 0;
-    std::vector<float> left;
-    std::vector<float> right;
-};
-
-// Read a WAV or OGG file written by the wave-file output; throws when it cannot.
-WaveSamples ReadWave(const std::string& path);
-
-// Measurements over the seconds [from, to) of one channel.
-struct WaveSpan {
-    const std::vector<float>& samples;
-    int rate;
-    double from;
-    double to;
-
-    // Return the frequency counted from upward zero crossings.
-    double Frequency() const;
-    // Return the root mean square level.
-    double Rms() const;
-};
 
 // Return a mono clip of a sine of `hertz` at `amplitude`, one second long unless given.
 inline std::shared_ptr<AudioClip> SineClip(double hertz, float amplitude = 0.5f,

@@ -1,12 +1,38 @@
-#include "tests/engine/audio/AudioEngineTest.h"
+#pragma once
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
-WaveSamples ReadWave(const std::string& path) {
+// Both channels of a wave file, as floats.
+struct WaveSamples {
+    int rate = 0;
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// Measurements over the seconds [from, to) of one channel.
+struct WaveSpan {
+    const std::vector<float>& samples;
+    int rate;
+    double from;
+    double to;
+
+    // Return the frequency counted from upward zero crossings.
+    double Frequency() const;
+    // Return the root mean square level.
+    double Rms() const;
+};
+
+// Read a WAV or OGG file (a mono file reads into both channels); throws when it cannot.
+inline WaveSamples ReadWave(const std::string& path) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) throw std::runtime_error("cannot read " + path);
@@ -23,19 +49,19 @@ WaveSamples ReadWave(const std::string& path) {
     return wave;
 }
 
-namespace {
+namespace detail {
 
-std::pair<std::size_t, std::size_t> Range(const WaveSpan& span) {
+inline std::pair<std::size_t, std::size_t> Range(const WaveSpan& span) {
     const auto size = span.samples.size();
     const auto first = std::min(size, static_cast<std::size_t>(span.from * span.rate));
     const auto last = std::min(size, static_cast<std::size_t>(span.to * span.rate));
     return {first, std::max(first, last)};
 }
 
-}  // namespace
+}  // namespace detail
 
-double WaveSpan::Frequency() const {
-    const auto [first, last] = Range(*this);
+inline double WaveSpan::Frequency() const {
+    const auto [first, last] = detail::Range(*this);
     int crossings = 0;
     for (std::size_t i = first + 1; i < last; ++i) {
         if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) ++crossings;
@@ -43,8 +69,8 @@ double WaveSpan::Frequency() const {
     return crossings / (static_cast<double>(last - first) / rate);
 }
 
-double WaveSpan::Rms() const {
-    const auto [first, last] = Range(*this);
+inline double WaveSpan::Rms() const {
+    const auto [first, last] = detail::Range(*this);
     if (last == first) return 0.0;
     double sum = 0.0;
     for (std::size_t i = first; i < last; ++i)
