@@ -167,22 +167,18 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::max(0.0f, Finite(volume, "the volume", *this));
-    ApplySettings();
 }
 
 void AudioSource::SetPitch(float pitch) {
     pitch_ = Finite(pitch, "the pitch", *this);
-    ApplySettings();
 }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
-    ApplySettings();
 }
 
 void AudioSource::SetMute(bool mute) {
     mute_ = mute;
-    ApplySettings();
 }
 
 void AudioSource::SetSpatialBlend(float blend) {
@@ -191,7 +187,6 @@ void AudioSource::SetSpatialBlend(float blend) {
 
 void AudioSource::SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> group) {
     group_ = std::move(group);
-    ApplySettings();
 }
 
 void AudioSource::Sync(double realSeconds, const Transform* listener) {

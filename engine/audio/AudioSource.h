@@ -16,8 +16,9 @@ class Transform;
 // of overlapping one-shots. The level is volume times the output group's level; volume may
 // exceed 1. Pitch 0 holds the sound where it is; a negative pitch plays it backwards at that
 // rate. Spatial blend 0 is plain stereo sound, 1 is heard from the object's place relative to
-// the AudioListener. Settings take effect at once; the mix, the listener and delayed starts
-// are brought up to date once a frame by the AudioDriver, and without a driver nothing plays.
+// the AudioListener. Settings, the mix, the listener and delayed starts reach the sound once a
+// frame, when the AudioDriver brings every source up to date before mixing; without a driver
+// nothing plays.
 class AudioSource : public Behaviour {
   public:
     // One-shots of one source beyond this cut off the oldest.

@@ -44,6 +44,7 @@ AudioVoice& AudioVoice::operator=(AudioVoice&& other) noexcept {
     reversed_ = other.reversed_;
     paused_ = other.paused_;
     started_ = std::exchange(other.started_, false);
+    maxGain_ = other.maxGain_;
     return *this;
 }
 
@@ -80,6 +81,7 @@ void AudioVoice::Bind(bool reversed, double seconds, const VoiceSettings& settin
         alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(source_, AL_REFERENCE_DISTANCE, kMinDistance);
         alSourcef(source_, AL_MAX_DISTANCE, kMaxDistance);
+        maxGain_ = 1.0f;
     }
     // Rewound, not stopped: a rewound source starts from the offset set below when played.
     alSourceRewind(source_);
@@ -123,8 +125,12 @@ void AudioVoice::Apply(const VoiceSettings& settings) {
     }
     if (settings.gain != applied_.gain) {
         const float gain = std::max(0.0f, settings.gain);
-        // OpenAL clamps the gain to the source's maximum, 1 unless raised.
-        alSourcef(source_, AL_MAX_GAIN, std::max(1.0f, gain));
+        // OpenAL clamps the gain to the source's maximum, 1 unless raised; it is only ever
+        // raised, since the gain itself is exact below it.
+        if (gain > maxGain_) {
+            maxGain_ = gain;
+            alSourcef(source_, AL_MAX_GAIN, gain);
+        }
         alSourcef(source_, AL_GAIN, gain);
     }
     if (settings.pitch != applied_.pitch) {

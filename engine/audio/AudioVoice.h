@@ -58,6 +58,7 @@ class AudioVoice {
     VoiceSettings applied_;
     unsigned source_ = 0;
     std::uint64_t device_ = 0;
+    float maxGain_ = 1.0f;
     bool reversed_ = false;
     bool paused_ = false;
     bool started_ = false;
