@@ -1,5 +1,6 @@
-// 1,000 animators stepping a looping clip of three curves (x, y and scale) each frame, against
-// a bare loop evaluating the same curves and writing the same transforms.
+// 1,000 animators stepping (through a headless runtime's frame and its animation driver) a looping
+// clip of three curves (x, y and scale) each frame, against a bare loop evaluating the same curves
+// and writing the same transforms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/anim/AnimationDriver.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/HeadlessRuntime.h"
@@ -61,7 +61,6 @@ BENCHMARK(BM_BareCurveLoop);
 
 void BM_Animators(benchmark::State& state) {
     HeadlessRuntime engine{kFrame};
-    AnimationDriver driver{engine.runtime()};
     auto controller = std::make_shared<AnimatorController>("hopper");
     controller->AddState("Hop", Clip());
     for (int i = 0; i < kAnimators; ++i) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioDriver.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -85,8 +84,7 @@ struct BareOpenAl {
 // The layer: 64 sources routed through a mixer group, stepped by a headless runtime whose
 // audio driver mixes each frame on the null output.
 struct Layer {
-    HeadlessRuntime engine{kFrame};
-    AudioDriver audio{engine.runtime(), AudioOutput::Null()};
+    HeadlessRuntime engine{kFrame};  // mixes on the null output
     std::shared_ptr<AudioMixer> mixer =
         AudioMixer::Parse("bench", "group Master\ngroup Sfx Master\n");
     std::vector<AudioSource*> sources;

@@ -7,7 +7,6 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
-#include "engine/anim/AnimationDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Time.h"
@@ -59,7 +58,6 @@ class AnimatorTest : public EngineTest {
     }
     float X() const { return object_->transform().localPosition().x; }
 
-    AnimationDriver driver_{runtime()};
     GameObject* object_ = nullptr;
     Receiver* receiver_ = nullptr;
     Animator* animator_ = nullptr;

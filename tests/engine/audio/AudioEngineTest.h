@@ -25,23 +25,22 @@ inline std::shared_ptr<AudioClip> SineClip(double hertz, float amplitude = 0.5f,
     return AudioClip::Create("sine", 1, rate, samples);
 }
 
-// A headless engine whose audio is written to a wave file, read back after the driver closed.
+// A headless engine whose audio is written to a wave file.
 // The wave file's sample at time t is what played t seconds of real time after the start.
 class AudioEngineTest : public EngineTest {
   protected:
-    AudioEngineTest()
-        : wavePath_((folder_.path() / "out.wav").string()),
-          audio_(std::make_unique<AudioDriver>(runtime(), AudioOutput::WaveFile(wavePath_))) {}
+    AudioEngineTest() : wavePath_((folder_.path() / "out.wav").string()) {
+        engine_.SetAudioOutput(AudioOutput::WaveFile(wavePath_));
+    }
 
-    // Close the output and return what it played.
+    // Return what the output played so far.
     WaveSamples Played() {
-        audio_.reset();
+        engine_.audio().FlushOutput();
         return ReadWave(wavePath_);
     }
 
     TempDirectory folder_{"blocktime-audio"};
     std::string wavePath_;
-    std::unique_ptr<AudioDriver> audio_;
 };
 
 }  // namespace engine

@@ -35,8 +35,7 @@ TEST_F(AudioSourceTest, PitchScalesTheFrequencyHeard) {
         StepSeconds(0.5);
         source->Stop();
         StepSeconds(0.1);
-        audio_->FlushOutput();
-        const WaveSamples wave = ReadWave(wavePath_);
+        const WaveSamples wave = Played();
         EXPECT_NEAR(WaveSpan(wave.left, wave.rate, start + 0.05, start + 0.45).Frequency(), c.hertz,
                     c.hertz * 0.02);
     }
@@ -213,8 +212,8 @@ class AudioFallbackTest : public EngineTest {};
 
 TEST_F(AudioFallbackTest, NoSoundDeviceFallsBackToTheNullOutput) {
     LogCapture log;
-    AudioDriver audio(runtime(), AudioOutput::System("no such sound device"));
-    EXPECT_EQ(audio.device().kind(), AudioOutput::Kind::Null);
+    engine_.SetAudioOutput(AudioOutput::System("no such sound device"));
+    EXPECT_EQ(engine_.audio().device().kind(), AudioOutput::Kind::Null);
     EXPECT_TRUE(log.Contains(LogType::Warning, "no such sound device"));
 
     AudioSource* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
