@@ -38,6 +38,37 @@ Table<FloatSetter>& Floats() {
     return table;
 }
 
+template <Vector3 (Transform::*Get)() const>
+Vector3 GetVector(GameObject& target) {
+    return (target.transform().*Get)();
+}
+
+template <void (Transform::*Set)(const Vector3&)>
+void SetVector(GameObject& target, const Vector3& value) {
+    (target.transform().*Set)(value);
+}
+
+Table<VectorAxis>& Axes() {
+    static Table<VectorAxis> table = [] {
+        Table<VectorAxis> axes;
+        const auto add = [&](const std::string& name, VectorAxis axis) {
+            const char* suffixes[] = {".x", ".y", ".z"};
+            for (int i = 0; i < 3; ++i) {
+                axis.axis = i;
+                axes[name + suffixes[i]] = axis;
+            }
+        };
+        add("localPosition",
+            {&GetVector<&Transform::localPosition>, &SetVector<&Transform::SetLocalPosition>, 0});
+        add("localScale",
+            {&GetVector<&Transform::localScale>, &SetVector<&Transform::SetLocalScale>, 0});
+        add("localEulerAngles", {&GetVector<&Transform::localEulerAngles>,
+                                 &SetVector<&Transform::SetLocalEulerAngles>, 0});
+        return axes;
+    }();
+    return table;
+}
+
 Table<TextSetter>& Texts() {
     static Table<TextSetter> table;
     return table;
@@ -56,6 +87,11 @@ void AnimationBindings::RegisterText(std::string property, TextSetter setter) {
 FloatSetter AnimationBindings::FindFloat(std::string_view property) {
     const auto found = Floats().find(std::string(property));
     return found != Floats().end() ? found->second : nullptr;
+}
+
+VectorAxis AnimationBindings::FindVectorAxis(std::string_view property) {
+    const auto found = Axes().find(std::string(property));
+    return found != Axes().end() ? found->second : VectorAxis{};
 }
 
 TextSetter AnimationBindings::FindText(std::string_view property) {

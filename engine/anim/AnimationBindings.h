@@ -6,9 +6,17 @@
 namespace engine {
 
 class GameObject;
+struct Vector3;
 
 // Writes one animated value into an object.
 using FloatSetter = void (*)(GameObject& target, float value);
+// Reads and writes a whole vector property, so curves of several axes write it once.
+struct VectorAxis {
+    Vector3 (*get)(GameObject& target) = nullptr;
+    void (*set)(GameObject& target, const Vector3& value) = nullptr;
+    int axis = 0;
+};
+
 // Writes one animated text value (a sprite name) into an object.
 using TextSetter = void (*)(GameObject& target, const std::string& value);
 
@@ -24,6 +32,8 @@ class AnimationBindings {
     // Return the property's setter, or null when none is registered.
     static FloatSetter FindFloat(std::string_view property);
     static TextSetter FindText(std::string_view property);
+    // Return the vector a built-in axis property belongs to; get is null for other properties.
+    static VectorAxis FindVectorAxis(std::string_view property);
 };
 
 }  // namespace engine

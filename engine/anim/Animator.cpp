@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
 #include "engine/util/Debug.h"
 
 namespace engine {
@@ -70,6 +71,7 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> 
     controller_ = std::move(controller);
     values_.clear();
     bound_.clear();
+    boundVectors_.clear();
     boundText_.clear();
     state_ = -1;
     // Recorded frames name states of the old controller.
@@ -116,6 +118,7 @@ void Animator::Enter(int state, double time) {
 
 void Animator::Bind() {
     bound_.clear();
+    boundVectors_.clear();
     boundText_.clear();
     const auto& clip = controller_->states()[static_cast<std::size_t>(state_)].clip;
     if (!clip) return;
@@ -124,8 +127,22 @@ void Animator::Bind() {
         Transform* found = transform().Find(path);
         return found != nullptr ? &found->gameObject() : nullptr;
     };
-    for (const AnimationClip::FloatCurve& curve : clip->floatCurves())
-        bound_.push_back({find(curve.path), curve.setter, &curve.curve});
+    for (const AnimationClip::FloatCurve& curve : clip->floatCurves()) {
+        GameObject* target = find(curve.path);
+        const VectorAxis axis = AnimationBindings::FindVectorAxis(curve.property);
+        if (axis.get == nullptr || target == nullptr) {
+            bound_.push_back({target, curve.setter, &curve.curve});
+            continue;
+        }
+        auto group =
+            std::find_if(boundVectors_.begin(), boundVectors_.end(), [&](const BoundVector& bound) {
+                return bound.target == target && bound.access.set == axis.set;
+            });
+        if (group == boundVectors_.end())
+            group = boundVectors_.insert(boundVectors_.end(),
+                                         {target, axis, {nullptr, nullptr, nullptr}});
+        group->curves[axis.axis] = &curve.curve;
+    }
     for (std::size_t i = 0; i < clip->textCurves().size(); ++i)
         boundText_.push_back({find(clip->textCurves()[i].path), i, nullptr});
 }
@@ -137,6 +154,15 @@ void Animator::Sample() {
     for (const Bound& bound : bound_) {
         if (GameObject* target = bound.target.Get())
             bound.setter(*target, bound.curve->Evaluate(time));
+    }
+    for (const BoundVector& bound : boundVectors_) {
+        GameObject* target = bound.target.Get();
+        if (target == nullptr) continue;
+        Vector3 value = bound.access.get(*target);
+        if (bound.curves[0] != nullptr) value.x = bound.curves[0]->Evaluate(time);
+        if (bound.curves[1] != nullptr) value.y = bound.curves[1]->Evaluate(time);
+        if (bound.curves[2] != nullptr) value.z = bound.curves[2]->Evaluate(time);
+        bound.access.set(*target, value);
     }
     for (BoundText& bound : boundText_) {
         const AnimationClip::TextCurve& curve = clip->textCurves()[bound.curve];
@@ -153,10 +179,12 @@ void Animator::Step(float deltaTime) {
     const double previous = stateTime_;
     const AnimatorState& state = controller_->states()[static_cast<std::size_t>(state_)];
     stateTime_ += static_cast<double>(deltaTime) * speed_ * state.speed;
-    // Handlers may switch the state; the clip is held through them.
-    const std::shared_ptr<AnimationClip> clip = state.clip;
-    if (clip && stateTime_ > previous) clip->FireEvents(gameObject(), previous, stateTime_);
-    if (!controller_ || state_ < 0) return;
+    if (state.clip && !state.clip->events().empty() && stateTime_ > previous) {
+        // Handlers may switch the state or the controller; the clip is held through them.
+        const std::shared_ptr<AnimationClip> clip = state.clip;
+        clip->FireEvents(gameObject(), previous, stateTime_);
+        if (!controller_ || state_ < 0) return;
+    }
     TakeTransition();
     Sample();
     if (recording_ && (deltaTime > 0.0f || recorder_.empty())) {

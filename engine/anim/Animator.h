@@ -105,6 +105,12 @@ class Animator : public Behaviour {
         FloatSetter setter;
         const AnimationCurve* curve;
     };
+    // Curves of the axes of one vector property of one target, written together.
+    struct BoundVector {
+        Handle<GameObject> target;
+        VectorAxis access;
+        const AnimationCurve* curves[3];
+    };
     struct BoundText {
         Handle<GameObject> target;
         std::size_t curve;
@@ -123,6 +129,7 @@ class Animator : public Behaviour {
     std::shared_ptr<AnimatorController> controller_;
     std::vector<double> values_;  // parameter values by index (ints and bools held exactly)
     std::vector<Bound> bound_;    // the current state's float curves, resolved
+    std::vector<BoundVector> boundVectors_;
     std::vector<BoundText> boundText_;
     AnimatorRecorder recorder_;
     int state_ = -1;

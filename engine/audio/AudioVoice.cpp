@@ -60,7 +60,8 @@ void AudioVoice::Release() noexcept {
 
 void AudioVoice::Start(std::shared_ptr<AudioClip> clip, double seconds,
                        const VoiceSettings& settings) {
-    clip_ = std::move(clip);
+    // The old clip lives until its buffer is off the source: a buffer in use cannot be freed.
+    const std::shared_ptr<AudioClip> previous = std::exchange(clip_, std::move(clip));
     started_ = clip_ != nullptr;
     paused_ = false;
     applied_ = settings;
