@@ -254,8 +254,9 @@ float AudioMixer::SnapshotLevel(int index) const {
     const auto i = static_cast<std::size_t>(index);
     const Transition& t = transition_;
     const double elapsed = Now() - t.start;
-    // A transition begun under an earlier runtime (elapsed < 0) is over.
-    if (t.seconds <= 0.0 || elapsed >= t.seconds || elapsed < 0.0) return t.to[i];
+    // Without a clock, or begun under an earlier runtime (elapsed < 0), a transition is over.
+    if (t.seconds <= 0.0 || elapsed >= t.seconds || elapsed < 0.0 || Runtime::Current() == nullptr)
+        return t.to[i];
     const auto progress = static_cast<float>(elapsed / t.seconds);
     return t.from[i] + (t.to[i] - t.from[i]) * progress;
 }

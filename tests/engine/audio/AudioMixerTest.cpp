@@ -21,6 +21,7 @@ group MusicB Music
 group Effects Master
 expose MasterVolume Master
 expose MusicVolume Music
+expose SoundVolume Effects
 snapshot SourceA MusicB=-80
 snapshot SourceB MusicA=-80 Effects=-10
 )";
@@ -55,7 +56,8 @@ TEST_F(AudioMixerTest, SnapshotTransitionMovesLevelsLinearlyInRealTimeAtTimeScal
         SCOPED_TRACE(at);
         StepFrames(1);
         const float progress = static_cast<float>(std::min(at, 1.0));
-        EXPECT_NEAR(mixer_->GroupLevel(effects->index()), -10.0f * progress, 1e-4f);
+        EXPECT_NEAR(Level(*mixer_, "SoundVolume"), -10.0f * progress, 1e-4f);
+        EXPECT_EQ(mixer_->GroupLevel(effects->index()), Level(*mixer_, "SoundVolume"));
         EXPECT_NEAR(mixer_->GroupLevel(musicA->index()), -80.0f * progress, 1e-4f);
     }
 }
@@ -156,6 +158,12 @@ TEST_F(AudioMixerTest, MixerFilesLoadThroughResources) {
     EXPECT_EQ(Resources::Load<AudioMixer>("Broken"), nullptr);
     EXPECT_TRUE(log.Contains(LogType::Exception, "Broken"));
     Resources::SetAssetsRoot(BLOCKTIME_SOURCE_DIR "/assets");
+}
+
+TEST(AudioMixerWithoutRuntimeTest, TransitionsTakeEffectAtOnce) {
+    const auto mixer = AudioMixer::Parse("Main", kMixerText);
+    mixer->FindSnapshot("SourceB")->TransitionTo(5.0f);
+    EXPECT_EQ(Level(*mixer, "SoundVolume"), -10.0f);
 }
 
 }  // namespace
