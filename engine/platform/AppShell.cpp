@@ -52,7 +52,8 @@ bool AppShell::ShouldStop() const {
 
 int AppShell::Run() {
     QuitSignals::Clear();
-    if (!QuitSignals::Install()) Debug::LogWarning("AppShell: cannot handle SIGINT and SIGTERM");
+    if (!QuitSignals::Install())
+        Debug::LogWarning("AppShell: cannot handle SIGINT, SIGTERM and SIGHUP");
     const int status = options_.headless ? RunHeadless() : RunWindowed();
     QuitSignals::Uninstall();
     return status;
@@ -64,6 +65,7 @@ void AppShell::LoadStartScene() {
 }
 
 int AppShell::RunHeadless() {
+    Debug::Log("AppShell: running headless");
     LoadStartScene();
     while (!ShouldStop()) {
         if (engine_.step) engine_.step(HeadlessFrameDelta());
