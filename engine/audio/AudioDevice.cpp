@@ -45,14 +45,23 @@ AudioDevice::AudioDevice(const AudioOutput& output) : kind_(output.kind) {
             "; sound is mixed and discarded");
         kind_ = AudioOutput::Kind::Null;
     }
-    if (kind_ != AudioOutput::Kind::System) OpenLoopback(output);
+    if (kind_ != AudioOutput::Kind::System) {
+        try {
+            OpenLoopback(output);
+        } catch (const EngineException& error) {
+            // Asked for sound and none to be had: the game runs silent rather than not at all.
+            if (output.kind != AudioOutput::Kind::System) throw;
+            Debug::LogError(std::string("Sound is off: ") + error.what());
+            return;
+        }
+    }
     id_ = g_nextId++;
     g_current = this;
 }
 
 AudioDevice::~AudioDevice() {
     Close();
-    g_current = nullptr;
+    if (g_current == this) g_current = nullptr;
 }
 
 AudioDevice* AudioDevice::Current() noexcept {
@@ -122,7 +131,7 @@ void AudioDevice::OpenLoopback(const AudioOutput& output) {
 }
 
 void AudioDevice::Advance(double seconds) {
-    if (kind_ == AudioOutput::Kind::System || !(seconds > 0.0)) return;
+    if (kind_ == AudioOutput::Kind::System || device_ == nullptr || !(seconds > 0.0)) return;
     pendingFrames_ += std::min(seconds, kMaxAdvanceSeconds) * frequency_;
     auto frames = static_cast<long long>(std::floor(pendingFrames_));
     pendingFrames_ -= static_cast<double>(frames);

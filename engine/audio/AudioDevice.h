@@ -14,7 +14,8 @@ namespace engine {
 class AudioDevice {
   public:
     // Open the output. A system device that cannot be opened is logged and replaced by the null
-    // output; a wave file that cannot be written raises IOException.
+    // output (and when OpenAL cannot even mix for that, by silence: nothing is current); a wave
+    // file that cannot be written raises IOException.
     explicit AudioDevice(const AudioOutput& output);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;

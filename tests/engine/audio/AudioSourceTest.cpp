@@ -225,5 +225,14 @@ TEST_F(AudioFallbackTest, NoSoundDeviceFallsBackToTheNullOutput) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioFallbackTest, AWaveFileThatCannotBeWrittenIsAnError) {
+    try {
+        engine_.SetAudioOutput(AudioOutput::WaveFile("/no/such/folder/out.wav"));
+        ADD_FAILURE() << "no error";
+    } catch (const IOException& error) {
+        EXPECT_NE(std::string(error.what()).find("/no/such/folder/out.wav"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace engine
