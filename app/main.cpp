@@ -13,6 +13,7 @@
 #include "engine/util/Random.h"
 #include "engine/util/TerminalText.h"
 #include "framework/core/Game.h"
+#include "timecontrol/TimeControlContent.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
         runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
+    timecontrol::RegisterTimeControlContent();
     orvo::Game::Instance();
     engine::AppShell shell(options, engine::AppShell::EngineFor(runtime));
     return shell.Run();
