@@ -2,8 +2,10 @@
 #include <string>
 
 #include "content/FrameworkContent.h"
+#include "engine/anim/AnimationDriver.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/audio/AudioDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/physics/PhysicsDriver.h"
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
     engine::InputDriver input(runtime);
     engine::Physics2DDriver physics2d(runtime);
     engine::PhysicsDriver physics3d(runtime);
+    engine::AnimationDriver animation(runtime);
+    // Headless runs are silent; a desktop without sound falls back to the same null output.
+    engine::AudioDriver audio(
+        runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
     timecontrol::RegisterTimeControlContent();
