@@ -63,8 +63,8 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         }
     }
     for (Node& node : nodes_) {
-        if (node.transform != nullptr && node.transform->watcher() == this)
-            node.transform->SetWatcher(nullptr);
+        if (node.object != nullptr && node.object->transform().watcher() == this)
+            node.object->transform().SetWatcher(nullptr);
     }
     if (current_ == this) current_ = nullptr;
 }
@@ -121,7 +121,7 @@ std::int32_t PhysicsWorld2D::NodeFor(Transform& transform) {
         index = static_cast<std::int32_t>(nodes_.size() - 1);
     }
     Node& node = nodes_[static_cast<std::size_t>(index)];
-    node.transform = &transform;
+    node.object = &transform.gameObject();
     node.body = -1;
     node.colliders.clear();
     transform.SetWatcher(this, static_cast<std::uint32_t>(index));
@@ -133,9 +133,9 @@ std::int32_t PhysicsWorld2D::NodeFor(Transform& transform) {
 void PhysicsWorld2D::ReleaseNode(std::int32_t index) {
     Node& node = nodes_[static_cast<std::size_t>(index)];
     if (node.body >= 0 || !node.colliders.empty()) return;
-    if (node.transform != nullptr && node.transform->watcher() == this)
-        node.transform->SetWatcher(nullptr);
-    node.transform = nullptr;
+    if (node.object != nullptr && node.object->transform().watcher() == this)
+        node.object->transform().SetWatcher(nullptr);
+    node.object = nullptr;
     freeNodes_.push_back(index);
 }
 
@@ -574,15 +574,15 @@ void PhysicsWorld2D::SyncTransforms() {
             Node& node = nodes_[static_cast<std::size_t>(index)];
             node.queued = false;
             // Reading makes the transform fresh, so its next write is told again.
-            if (node.transform != nullptr) node.transform->localToWorldMatrix();
+            if (node.object != nullptr) node.object->transform().localToWorldMatrix();
         }
         for (std::int32_t index : syncBatch_) {
             const Node& node = nodes_[static_cast<std::size_t>(index)];
-            if (node.transform != nullptr && node.body >= 0) SyncBody(bodyRecord(node.body));
+            if (node.object != nullptr && node.body >= 0) SyncBody(bodyRecord(node.body));
         }
         for (std::int32_t index : syncBatch_) {
             const Node& node = nodes_[static_cast<std::size_t>(index)];
-            if (node.transform == nullptr) continue;
+            if (node.object == nullptr) continue;
             for (std::size_t i = 0; i < nodes_[static_cast<std::size_t>(index)].colliders.size();
                  ++i)
                 RefreshCollider(nodes_[static_cast<std::size_t>(index)].colliders[i]);

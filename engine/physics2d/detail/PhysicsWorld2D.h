@@ -18,6 +18,7 @@
 namespace engine {
 
 class Collider2D;
+class GameObject;
 class Rigidbody2D;
 struct ColliderShape2D;
 
@@ -141,7 +142,8 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
 
   private:
     struct Node {
-        Transform* transform = nullptr;
+        // The object rather than its transform: a RectTransform may take the transform's place.
+        GameObject* object = nullptr;
         std::int32_t body = -1;
         std::vector<std::int32_t> colliders;
         bool queued = false;

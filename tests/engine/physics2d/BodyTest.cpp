@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
@@ -184,6 +185,15 @@ TEST_F(BodyTest, TransformWritesReachTheBodyBeforeTheNextQuery) {
     box->transform().SetParent(&parent->transform());
     parent->transform().SetPosition({0.0f, 100.0f, 0.0f});
     EXPECT_EQ(Physics2D::OverlapPoint({300.0f, 100.0f}), box);
+}
+
+TEST_F(BodyTest, ColliderKeepsFollowingWhenARectTransformTakesThePlace) {
+    BoxCollider2D* box = MakeBox("Button", {0.0f, 0.0f}, {10.0f, 10.0f});
+    box->gameObject().AddComponent<RectTransform>();
+    box->transform().SetPosition({200.0f, 0.0f, 0.0f});
+    EXPECT_EQ(Physics2D::OverlapPoint({200.0f, 0.0f}), box);
+    Object::DestroyImmediate(&box->gameObject());
+    EXPECT_EQ(Physics2D::OverlapPoint({200.0f, 0.0f}), nullptr);
 }
 
 TEST_F(BodyTest, FreezePositionXKeepsTheBodyOnItsColumn) {
