@@ -8,6 +8,8 @@
 #include "engine/audio/AudioDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
+#include "engine/physics/PhysicsDriver.h"
+#include "engine/physics2d/Physics2DDriver.h"
 #include "engine/platform/AppShell.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Random.h"
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
     runtimeOptions.manualClock = options.headless;
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
+    engine::Physics2DDriver physics2d(runtime);
+    engine::PhysicsDriver physics3d(runtime);
     engine::AnimationDriver animation(runtime);
     // Headless runs are silent; a desktop without sound falls back to the same null output.
     engine::AudioDriver audio(
