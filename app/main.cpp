@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/platform/AppShell.h"
+#include "engine/render/RenderDriver.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Random.h"
 #include "framework/core/Game.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     runtimeOptions.manualClock = options.headless;
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
+    engine::RenderDriver render(runtime);
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
     orvo::Game::Instance();

@@ -22,6 +22,8 @@ struct LaunchOptions {
     std::optional<std::int32_t> seed;
     // The scene to start in.
     std::optional<std::string> scene;
+    // Write a PNG of the last frame here.
+    std::optional<std::string> screenshot;
     // Print the usage and exit.
     bool help = false;
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -13,6 +14,9 @@
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/GlGraphicsDevice.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Debug.h"
 
@@ -30,6 +34,8 @@ constexpr auto kMinimizedNap = std::chrono::milliseconds(10);
 
 AppShell::AppShell(LaunchOptions options, Engine engine)
     : options_(std::move(options)), engine_(std::move(engine)) {}
+
+AppShell::~AppShell() = default;
 
 AppShell::Engine AppShell::EngineFor(Runtime& runtime) {
     Engine engine;
@@ -64,13 +70,48 @@ void AppShell::LoadStartScene() {
 }
 
 int AppShell::RunHeadless() {
+    // A screenshot needs pixels: a hidden window lends its context (software GL under Xvfb).
+    SdlWindow window;
+    std::unique_ptr<GlGraphicsDevice> device;
+    if (options_.screenshot) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (!window.Open("Blocktime", true)) {
+            Debug::LogError("AppShell: no OpenGL context for the screenshot");
+            return kExitFailure;
+        }
+        device = InstallDevice();
+    }
     LoadStartScene();
+    bool captured = true;
     while (!ShouldStop()) {
         if (engine_.step) engine_.step(HeadlessFrameDelta());
         ++frames_;
+        if (ShouldStop()) captured = CaptureIfAsked();
     }
     Finish();
-    return kExitOk;
+    RemoveDevice(device);
+    window.Close();
+    return captured ? kExitOk : kExitFailure;
+}
+
+std::unique_ptr<GlGraphicsDevice> AppShell::InstallDevice() const {
+    auto device = std::make_unique<GlGraphicsDevice>();
+    device->SetClearColor({clear_[0], clear_[1], clear_[2], 1.0f});
+    GraphicsDevice::Install(device.get());
+    return device;
+}
+
+void AppShell::RemoveDevice(std::unique_ptr<GlGraphicsDevice>& device) {
+    if (!device) return;
+    GraphicsDevice::Install(nullptr);
+    device.reset();
+}
+
+bool AppShell::CaptureIfAsked() const {
+    if (!options_.screenshot) return true;
+    if (!ScreenCapture::CaptureScreenshot(*options_.screenshot)) return false;
+    Debug::Log("AppShell: screenshot written to " + *options_.screenshot);
+    return true;
 }
 
 int AppShell::RunWindowed() {
@@ -82,6 +123,7 @@ int AppShell::RunWindowed() {
         return kExitFailure;
     }
     Debug::Log("AppShell: window open, OpenGL " + window.glVersion());
+    std::unique_ptr<GlGraphicsDevice> device = InstallDevice();
     SdlEventPump pump(window, {[this] { closeRequested_ = true; },
                                [this](bool paused) {
                                    if (engine_.pause) engine_.pause(paused);
@@ -91,6 +133,7 @@ int AppShell::RunWindowed() {
 
     FramePacer pacer;
     auto last = FramePacer::Clock::now();
+    bool captured = true;
     while (!ShouldStop()) {
         pump.Pump();
         if (ShouldStop()) break;
@@ -99,13 +142,14 @@ int AppShell::RunWindowed() {
         last = now;
         if (delta > kMaxRealDelta) delta = kMaxRealDelta;
 
+        // The renderer draws (and clears) inside the step; the shell only presents.
         if (engine_.step) engine_.step(delta);
         ++frames_;
+        if (ShouldStop()) captured = CaptureIfAsked();
         if (!pump.isMinimized()) {
             // With no target frame rate the display's refresh paces the loop, so an idle game
             // does not spin a core at hundreds of frames per second.
             window.SetVSync(Application::targetFrameRate() <= 0);
-            window.Clear(clear_[0], clear_[1], clear_[2], 1.0f);
             window.Present();
         } else if (Application::targetFrameRate() <= 0) {
             std::this_thread::sleep_for(kMinimizedNap);
@@ -113,10 +157,11 @@ int AppShell::RunWindowed() {
         pacer.Wait(Application::targetFrameRate());
     }
     // Objects go before the window, so OnApplicationQuit and OnDestroy still see a live
-    // context and screen.
+    // context and screen; the device goes after them, before its context.
     Finish();
+    RemoveDevice(device);
     window.Close();
-    return kExitOk;
+    return captured ? kExitOk : kExitFailure;
 }
 
 void AppShell::Finish() {

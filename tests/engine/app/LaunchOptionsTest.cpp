@@ -14,13 +14,14 @@ LaunchParseResult ParseArgs(std::vector<std::string_view> args) {
 
 TEST(LaunchOptionsTest, AcceptsEveryOptionInBothForms) {
     auto r = ParseArgs({"--headless", "--frames", "3", "--data-dir", "/tmp/d", "--seed", "-7",
-                        "--scene", "Title"});
+                        "--scene", "Title", "--screenshot", "/tmp/shot.png"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 3);
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
     EXPECT_EQ(r.options.seed, -7);
     EXPECT_EQ(r.options.scene, "Title");
+    EXPECT_EQ(r.options.screenshot, "/tmp/shot.png");
     EXPECT_FALSE(r.options.help);
 
     r = ParseArgs({"--frames=0", "--seed=2147483647", "--scene=Main Menu", "--data-dir=a=b"});
@@ -52,6 +53,7 @@ TEST(LaunchOptionsTest, RefusesBadArguments) {
         {{"headless"}, "unknown option"},
         {{"-x"}, "unknown option"},
         {{"--frames"}, "needs a value"},
+        {{"--screenshot"}, "needs a value"},
         {{"--frames="}, "needs a value"},
         {{"--frames", "-1"}, "--frames"},
         {{"--frames", "3x"}, "--frames"},
@@ -79,8 +81,8 @@ TEST(LaunchOptionsTest, RefusesBadArguments) {
 
 TEST(LaunchOptionsTest, UsageNamesEveryOption) {
     const std::string usage = LaunchOptions::Usage();
-    for (const char* option :
-         {"--headless", "--frames N", "--data-dir DIR", "--seed N", "--scene NAME", "--help"}) {
+    for (const char* option : {"--headless", "--frames N", "--data-dir DIR", "--seed N",
+                               "--scene NAME", "--screenshot PNG", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
