@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Vertex.h"
@@ -20,9 +21,17 @@ class Texture;
 // order, and sends runs of neighbours with the same material and texture as one draw call.
 class DrawQueue {
   public:
-    // Start a camera's queue; depth is measured along the row given (the camera's forward in
-    // world space, with its offset).
-    void Reset(const Vector3& forward, float offset);
+    // Start a camera's queue: view is the camera's world-to-camera matrix (depth is its z),
+    // and the half sizes and clip planes bound what it sees.
+    void Reset(const Matrix4x4& view, float halfWidth, float halfHeight, float nearPlane,
+               float farPlane);
+    // Return whether a world box is inside the camera's view.
+    bool Sees(const Bounds& box) const;
+    // Return whether any of the vertices' box is inside the view (sprites cull the quads they
+    // just wrote, which costs less than a second pass over their corners).
+    bool Sees(const Vertex* vertices, int count) const;
+    // Take back the last quads added (culled after writing).
+    void DropLast();
 
     // Return the camera-space depth of a world point.
     float Depth(const Vector3& worldPosition) const {
@@ -44,22 +53,37 @@ class DrawQueue {
 
   private:
     struct Item {
-        int sortingOrder;
-        float depth;
-        std::int64_t creation;   // the renderer's instance id
-        std::uint32_t sequence;  // order within the frame, for items of one renderer
         const Material* material;
         const Texture* texture;
         const Mesh* mesh;
         std::uint32_t firstVertex;
         std::uint32_t quadCount;
-        Matrix4x4 objectToWorld;
+        std::uint32_t matrix;  // index into matrices_ for meshes
     };
+    // Sorting order and depth in the high word, creation and arrival in the low one, so the
+    // sort compares two integers.
+    struct Key {
+        std::uint64_t high;
+        std::uint64_t low;
+        std::uint32_t item;
+        friend bool operator<(const Key& a, const Key& b) {
+            return a.high != b.high ? a.high < b.high : a.low < b.low;
+        }
+    };
+    void AddKey(const Renderer& renderer, float depth);
 
     Vector3 forward_{0.0f, 0.0f, 1.0f};
     float offset_ = 0.0f;
+    Matrix4x4 view_ = Matrix4x4::identity;
+    float halfWidth_ = 0.0f;
+    float halfHeight_ = 0.0f;
+    float near_ = 0.0f;
+    float far_ = 0.0f;
     std::vector<Item> items_;
-    std::vector<std::uint32_t> order_;
+    std::vector<Key> keys_;
+    std::vector<Key> sorted_;
+    std::vector<std::uint32_t> lastOrder_;  // last frame's sorted item indices
+    std::vector<Matrix4x4> matrices_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
 };

@@ -37,6 +37,9 @@ class Renderer : public Behaviour {
     virtual Bounds bounds() const = 0;
     // Add what it draws for the camera to the queue.
     virtual void Collect(DrawQueue& queue, const Camera& camera) = 0;
+    // Return whether Collect leaves out what the camera cannot see by itself (otherwise the
+    // renderer's bounds are checked first).
+    virtual bool CullsInCollect() const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;

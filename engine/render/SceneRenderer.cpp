@@ -67,12 +67,12 @@ void SceneRenderer::RenderCamera(GraphicsDevice& device, const Camera& camera) {
     const Matrix4x4 view = camera.worldToCameraMatrix();
     device.SetViewProjection(camera.projectionMatrix() * view);
 
-    queue_.Reset({view(2, 0), view(2, 1), view(2, 2)}, view(2, 3));
+    queue_.Reset(view, camera.orthographicSize() * camera.aspect(), camera.orthographicSize(),
+                 camera.nearClipPlane(), camera.farClipPlane());
     const int mask = camera.cullingMask();
     for (Renderer* renderer : Renderer::allRenderers()) {
         if ((mask & (1 << renderer->gameObject().layer())) == 0) continue;
-        const Bounds box = renderer->bounds();
-        if (!camera.Sees(box.min(), box.max())) continue;
+        if (!renderer->CullsInCollect() && !queue_.Sees(renderer->bounds())) continue;
         renderer->Collect(queue_, camera);
     }
     queue_.Submit(device);

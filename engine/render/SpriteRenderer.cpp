@@ -37,9 +37,10 @@ void SpriteRenderer::Collect(DrawQueue& queue, const Camera&) {
     Rect uv = region_;
     if (flipX_) uv = {uv.x + uv.width, uv.y, -uv.width, uv.height};
     if (flipY_) uv = {uv.x, uv.y + uv.height, uv.width, -uv.height};
-    Vertex* out =
-        queue.AddQuads(*this, material, texture_.get(), queue.Depth(transform().position()), 1);
+    const Vector3 origin{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
+    Vertex* out = queue.AddQuads(*this, material, texture_.get(), queue.Depth(origin), 1);
     WriteQuad(out, toWorld, LocalRect(), uv, Color32(color_));
+    if (!queue.Sees(out, 4)) queue.DropLast();
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@ class SpriteRenderer : public Renderer {
 
     Bounds bounds() const override;
     void Collect(DrawQueue& queue, const Camera& camera) override;
+    bool CullsInCollect() const override { return true; }
 
     // The material sprites draw with when none is set ("Sprites/Default").
     static const std::shared_ptr<Material>& SpriteDefaultMaterial();

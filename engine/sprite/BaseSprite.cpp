@@ -78,9 +78,12 @@ void BaseSprite::Collect(DrawQueue& queue, const Camera&) {
     if (sprite == nullptr || material == nullptr) return;
     const int quads = QuadCount(*sprite);
     if (quads <= 0) return;
-    Vertex* out = queue.AddQuads(*this, material, collection_->texture().get(),
-                                 queue.Depth(transform().position()), quads);
-    WriteQuads(out, transform().localToWorldMatrix(), *sprite);
+    const Matrix4x4& toWorld = transform().localToWorldMatrix();
+    const Vector3 origin{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
+    Vertex* out =
+        queue.AddQuads(*this, material, collection_->texture().get(), queue.Depth(origin), quads);
+    WriteQuads(out, toWorld, *sprite);
+    if (!queue.Sees(out, quads * 4)) queue.DropLast();
 }
 
 }  // namespace engine

@@ -46,6 +46,7 @@ class BaseSprite : public Renderer {
 
     Bounds bounds() const override;
     void Collect(DrawQueue& queue, const Camera& camera) override;
+    bool CullsInCollect() const override { return true; }
 
   protected:
     BaseSprite() = default;

@@ -56,7 +56,7 @@ class SceneRendererTest : public GlRenderTest {
 TEST_F(SceneRendererTest, DrawOrderBySortingOrderThenDepthThenCreation) {
     MakeCamera();
     // Left pair: the nearer sprite (z = -1) covers the one at z = 0, whichever came first.
-    MakeSprite({-100.0f, 0.0f, -1.0f}, Color::red);
+    SpriteRenderer* near = MakeSprite({-100.0f, 0.0f, -1.0f}, Color::red);
     MakeSprite({-100.0f, 0.0f, 0.0f}, Color::green);
     // Middle pair: a higher sorting order wins over a nearer depth.
     SpriteRenderer* ordered = MakeSprite({0.0f, 0.0f, 5.0f}, Color::blue);
@@ -71,6 +71,12 @@ TEST_F(SceneRendererTest, DrawOrderBySortingOrderThenDepthThenCreation) {
     EXPECT_TRUE(SameColour(At(0.0f, 0.0f), kBlue));
     EXPECT_TRUE(SameColour(At(100.0f, 0.0f), kGreen));
     EXPECT_TRUE(SameColour(At(-50.0f, 0.0f), kBlack)) << "between the sprites the camera's clear";
+
+    // Moving behind changes the order on the next frame (last frame's order is not kept).
+    near->transform().SetPosition({-100.0f, 0.0f, 1.0f});
+    Frame();
+    EXPECT_TRUE(SameColour(At(-100.0f, 0.0f), kGreen));
+    EXPECT_TRUE(SameColour(At(0.0f, 0.0f), kBlue));
 }
 
 TEST_F(SceneRendererTest, ARotatedSpriteCoversWhereTheCameraMathPutsIt) {
