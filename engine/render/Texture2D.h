@@ -26,6 +26,8 @@ class Texture2D : public Texture {
     // Replace every pixel; the span must hold width x height colours.
     void SetPixels(std::span<const Color32> pixels);
     std::span<const Color32> pixels() const noexcept { return pixels_; }
+    // Write access to the pixels for bulk updates; call Apply afterwards.
+    std::span<Color32> mutablePixels() noexcept { return pixels_; }
     // Mark the pixels changed, so the device uploads them again.
     void Apply() { Touch(); }
 

@@ -4,12 +4,15 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/sprite/SlicedSprite.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/TileMap.h"
 #include "engine/sprite/TiledSprite.h"
+#include "engine/text/Font.h"
+#include "engine/ui/Text.h"
 #include "support/GlRenderTest.h"
 
 namespace engine {
@@ -80,6 +83,15 @@ TEST_F(SpriteSceneTest, TileMapSlicedAndRotatedSpritesLandWhereTheCameraPutsThem
     stars->SetSprite(ui, ui->GetSpriteIdByName("star"));
     stars->SetDimensions({175.0f, 70.0f});
     stars->transform().SetPosition({-100.0f, 80.0f, 0.0f});
+
+    // A label of white capitals in a 120 x 40 box whose centre is at (60, -80).
+    auto* label = GameObject::Create("Label")->AddComponent<Text>();
+    label->SetFont(Font::Load("DejaVuSans"));
+    label->SetFontSize(32);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->rectTransform().SetSizeDelta({120.0f, 40.0f});
+    label->transform().SetPosition({60.0f, -80.0f, -1.0f});
+    label->SetText("HHH");
     Frame();
 
     EXPECT_TRUE(Near(At({-160.0f + 29.0f, -120.0f + 25.0f, 0.0f}), kGround));
@@ -98,6 +110,22 @@ TEST_F(SpriteSceneTest, TileMapSlicedAndRotatedSpritesLandWhereTheCameraPutsThem
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(Near(At({left + star * (i + 0.5f), 80.0f, 0.0f}), kStar)) << i;
     EXPECT_TRUE(Near(At({left + star * 2.5f, 80.0f, 0.0f}), kBackground)) << "cut off";
+
+    // The label's glyphs light pixels inside its box and none beside it.
+    const auto litIn = [&](Vector3 centre, int w, int h) {
+        const Vector3 screen = camera_->WorldToScreenPoint(centre);
+        std::vector<Color32> pixels;
+        EXPECT_TRUE(device_->ReadPixels(
+            nullptr, {static_cast<int>(screen.x) - w / 2, static_cast<int>(screen.y) - h / 2, w, h},
+            pixels));
+        int lit = 0;
+        for (const Color32 p : pixels)
+            lit += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+        return lit;
+    };
+    EXPECT_GT(litIn({60.0f, -80.0f, 0.0f}, 120, 40), 200);
+    EXPECT_EQ(litIn({60.0f, -130.0f, 0.0f}, 120, 40), 0);
+    EXPECT_EQ(litIn({60.0f + 110.0f, -80.0f, 0.0f}, 60, 40), 0);
 }
 
 }  // namespace
