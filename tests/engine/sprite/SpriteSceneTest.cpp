@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/sprite/SlicedSprite.h"
 #include "engine/sprite/Sprite.h"
@@ -126,6 +127,25 @@ TEST_F(SpriteSceneTest, TileMapSlicedAndRotatedSpritesLandWhereTheCameraPutsThem
     EXPECT_GT(litIn({60.0f, -80.0f, 0.0f}, 120, 40), 200);
     EXPECT_EQ(litIn({60.0f, -130.0f, 0.0f}, 120, 40), 0);
     EXPECT_EQ(litIn({60.0f + 110.0f, -80.0f, 0.0f}, 60, 40), 0);
+}
+
+TEST_F(SpriteSceneTest, ParticlesDrawAsBillboardsWhereTheyAre) {
+    GameObject* object = GameObject::Create("Sparks");
+    object->transform().SetPosition({-50.0f, 30.0f, 0.0f});
+    auto* sparks = object->AddComponent<ParticleSystem>();
+    sparks->playOnAwake = false;
+    sparks->startSpeed = 100.0f;
+    sparks->startSize = 20.0f;
+    sparks->startColor = Color::green;
+    sparks->shapeAngle = 0.0f;  // straight up
+    sparks->rateOverTime = 0.0f;
+    sparks->bursts = {{0.0f, 1}};
+    sparks->Simulate(0.5f);  // 50 units up
+    ASSERT_EQ(sparks->particleCount(), 1);
+    Frame();
+    EXPECT_TRUE(Near(At({-50.0f, 80.0f, 0.0f}), Color32{0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At({-50.0f, 30.0f, 0.0f}), kBackground));
+    EXPECT_TRUE(Near(At({-50.0f + 15.0f, 80.0f, 0.0f}), kBackground));
 }
 
 }  // namespace
