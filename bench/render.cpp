@@ -5,19 +5,24 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/Screen.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlGraphicsDevice.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Quad.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/TileMap.h"
 #include "engine/testing/HeadlessRuntime.h"
+#include "engine/text/Font.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -130,7 +135,8 @@ void BM_SubmitSpritesNullDevice(benchmark::State& state) {
 }
 BENCHMARK(BM_SubmitSpritesNullDevice)->Unit(benchmark::kMicrosecond);
 
-// A level-like scene: a 60x60 tile map and 400 sprites, drawn and finished each frame.
+// A level-like scene: a 60x60 tile map, 400 sprites and 20 text labels, drawn and finished
+// each frame.
 void BM_LevelFrame(benchmark::State& state) {
     GlScene scene;
     if (!scene.Open()) {
@@ -148,6 +154,16 @@ void BM_LevelFrame(benchmark::State& state) {
             map->SetTile(x, y, 0, (x * 7 + y * 3) % tiles->spriteCount());
     map->Build();
     MakeSprites(400, SpriteCollection::Load("player"));
+    auto font = Font::Load("DejaVuSans");
+    for (int i = 0; i < 20; ++i) {
+        auto* label = GameObject::Create("Label")->AddComponent<Text>();
+        label->SetFont(font);
+        label->SetFontSize(24);
+        label->rectTransform().SetSizeDelta({400.0f, 40.0f});
+        label->transform().SetPosition(
+            {-600.0f + (i % 4) * 300.0f, 300.0f - (i / 4) * 60.0f, -1.0f});
+        label->SetText("Score " + std::to_string(i * 1234) + "  Time 01:23");
+    }
     for (auto _ : state) {
         scene.renderer().Render(scene.device());
         glFinish();
@@ -171,6 +187,26 @@ void BM_TileMapBuild(benchmark::State& state) {
     for (auto _ : state)
         map->Build();
 }
+// Lay out a 200-character label again (its glyphs already in the atlas).
+void BM_TextRebuild(benchmark::State& state) {
+    HeadlessRuntime engine;
+    auto* label = GameObject::Create("Label")->AddComponent<Text>();
+    label->SetFont(Font::Load("DejaVuSans"));
+    label->SetFontSize(24);
+    label->rectTransform().SetSizeDelta({800.0f, 200.0f});
+    std::string text;
+    while (text.size() < 200)
+        text += "The quick brown fox jumps over the lazy dog. ";
+    text.resize(200);
+    label->SetText(text);
+    label->Rebuild();
+    for (auto _ : state) {
+        label->Rebuild();
+        benchmark::DoNotOptimize(label->mesh().vertexCount());
+    }
+}
+BENCHMARK(BM_TextRebuild)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_TileMapBuild)->Arg(60)->Arg(180)->Unit(benchmark::kMillisecond);
 
 }  // namespace

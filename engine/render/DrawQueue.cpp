@@ -29,7 +29,7 @@ void DrawQueue::Reset(const Matrix4x4& view, float halfWidth, float halfHeight, 
     far_ = farPlane;
     items_.clear();
     keys_.clear();
-    vertices_.clear();
+    vertexCount_ = 0;
     matrices_.clear();
 }
 
@@ -72,16 +72,19 @@ void DrawQueue::AddKey(const Renderer& renderer, float depth) {
 
 Vertex* DrawQueue::AddQuads(const Renderer& renderer, const Material* material,
                             const Texture* texture, float depth, int quads) {
-    const auto first = static_cast<std::uint32_t>(vertices_.size());
+    const auto first = static_cast<std::uint32_t>(vertexCount_);
     items_.push_back({material, texture, nullptr, first, static_cast<std::uint32_t>(quads), 0});
     AddKey(renderer, depth);
-    vertices_.resize(vertices_.size() + static_cast<std::size_t>(quads) * 4);
+    // The store only grows; its slots are written by the caller, so nothing is cleared here.
+    vertexCount_ += static_cast<std::size_t>(quads) * 4;
+    if (vertexCount_ > vertices_.size())
+        vertices_.resize(std::max(vertexCount_, vertices_.size() * 2));
     return vertices_.data() + first;
 }
 
 void DrawQueue::DropLast() {
     if (items_.empty()) return;
-    vertices_.resize(items_.back().firstVertex);
+    vertexCount_ = items_.back().firstVertex;
     items_.pop_back();
     keys_.pop_back();
 }
@@ -113,7 +116,7 @@ void DrawQueue::Submit(GraphicsDevice& device) {
         lastOrder_.push_back(key.item);
 
     // Indices in draw order: each run of quads with one material and texture is one range.
-    indices_.resize(vertices_.size() / 4 * 6);
+    indices_.resize(vertexCount_ / 4 * 6);
     std::uint32_t* index = indices_.data();
     for (const Key& key : sorted_) {
         const Item& item = items_[key.item];
@@ -128,7 +131,8 @@ void DrawQueue::Submit(GraphicsDevice& device) {
             index += 6;
         }
     }
-    if (!vertices_.empty()) device.SetFrameGeometry(vertices_, indices_);
+    if (vertexCount_ > 0)
+        device.SetFrameGeometry(std::span<const Vertex>(vertices_.data(), vertexCount_), indices_);
 
     DrawCall run;
     std::uint32_t cursor = 0;

@@ -84,7 +84,8 @@ class DrawQueue {
     std::vector<Key> sorted_;
     std::vector<std::uint32_t> lastOrder_;  // last frame's sorted item indices
     std::vector<Matrix4x4> matrices_;
-    std::vector<Vertex> vertices_;
+    std::vector<Vertex> vertices_;  // the first vertexCount_ are this frame's
+    std::size_t vertexCount_ = 0;
     std::vector<std::uint32_t> indices_;
 };
 
