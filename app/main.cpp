@@ -10,6 +10,7 @@
 #include "engine/render/RenderDriver.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Random.h"
+#include "engine/util/TerminalText.h"
 #include "framework/core/Game.h"
 
 namespace {
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
 
     if (options.dataDir) {
         if (!engine::Application::SetPersistentDataPath(*options.dataDir)) {
-            return UsageError("cannot use '" + *options.dataDir + "' as the data folder");
+            return UsageError("cannot use " + engine::TerminalText::Quoted(*options.dataDir) +
+                              " as the data folder");
         }
     } else {
         // A missing save folder is logged; the game still starts and its saves report failure.
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
     // from this one.
     engine::Random::SetDefaultSeed(options.seed);
     if (options.scene && !engine::SceneManager::IsSceneRegistered(*options.scene)) {
-        return UsageError("no scene named '" + *options.scene + "'");
+        return UsageError("no scene named " + engine::TerminalText::Quoted(*options.scene));
     }
 
     // Headless runs keep a manual real clock, so they are the same on every machine.

@@ -1,6 +1,9 @@
+// One frame's coroutine pass against the bare baseline: the same number of plain C++20
+// coroutines resumed in a loop, with nothing around the resume.
 #include <benchmark/benchmark.h>
 
-#include <functional>
+#include <coroutine>
+#include <exception>
 #include <vector>
 
 #include "engine/core/CoroutineScheduler.h"
@@ -16,7 +19,7 @@ engine::Coroutine Tick(long long& ticks) {
     }
 }
 
-// One frame's coroutine pass over 10,000 coroutines that each wait for the next frame.
+// 10,000 coroutines that each wait for the next frame, resumed by the scheduler's pass.
 void BM_ResumeNextFrameCoroutines(benchmark::State& state) {
     engine::CoroutineScheduler scheduler;
     long long ticks = 0;
@@ -34,22 +37,46 @@ void BM_ResumeNextFrameCoroutines(benchmark::State& state) {
 }
 BENCHMARK(BM_ResumeNextFrameCoroutines);
 
-// The baseline: one loop over 10,000 std::function calls doing the same work.
-void BM_CallStdFunctions(benchmark::State& state) {
+// The least a coroutine can cost: a frame that suspends unconditionally, owned by a handle.
+struct BareTask {
+    struct promise_type {
+        BareTask get_return_object() noexcept {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        std::suspend_always final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() const noexcept { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> frame;
+};
+
+BareTask BareTick(long long& ticks) {
+    for (;;) {
+        co_await std::suspend_always{};
+        ++ticks;
+    }
+}
+
+// The baseline: 10,000 bare coroutines resumed one after another.
+void BM_BareCoroutineResume(benchmark::State& state) {
     long long ticks = 0;
-    std::vector<std::function<void()>> calls;
-    calls.reserve(kCount);
-    for (int i = 0; i < kCount; ++i)
-        calls.emplace_back([&ticks] { ++ticks; });
+    std::vector<std::coroutine_handle<>> frames;
+    for (int i = 0; i < kCount; ++i) {
+        frames.push_back(BareTick(ticks).frame);
+        frames.back().resume();  // to the first wait, as the scheduler's start does
+    }
     for (auto _ : state) {
-        for (auto& call : calls)
-            call();
+        for (std::coroutine_handle<> frame : frames)
+            frame.resume();
         benchmark::ClobberMemory();
     }
+    for (std::coroutine_handle<> frame : frames)
+        frame.destroy();
     benchmark::DoNotOptimize(ticks);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
-BENCHMARK(BM_CallStdFunctions);
+BENCHMARK(BM_BareCoroutineResume);
 
 }  // namespace
 

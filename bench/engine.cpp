@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <vector>
 
+#include "bench/support/BareCounters.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Prefab.h"
@@ -18,16 +20,6 @@ using namespace engine;
 
 constexpr int kBehaviours = 10000;
 
-// The baseline: the same work behind a plain virtual call.
-struct BareBase {
-    virtual ~BareBase() = default;
-    virtual void Update() = 0;
-};
-struct BareCounter : BareBase {
-    int count = 0;
-    void Update() override { benchmark::DoNotOptimize(++count); }
-};
-
 struct Counter : MonoBehaviour {
     int count = 0;
     void Update() override { benchmark::DoNotOptimize(++count); }
@@ -38,29 +30,18 @@ struct Idle : MonoBehaviour {
 };
 
 void BM_BareVirtualUpdate(benchmark::State& state) {
-    std::vector<std::unique_ptr<BareBase>> owned;
-    std::vector<BareBase*> objects;
-    for (int i = 0; i < kBehaviours; ++i) {
-        owned.push_back(std::make_unique<BareCounter>());
-        objects.push_back(owned.back().get());
-    }
+    const auto owned = bench::MakeBareCounters(kBehaviours);
+    std::vector<bench::BareBase*> objects;
+    for (const auto& object : owned)
+        objects.push_back(object.get());
     for (auto _ : state) {
-        for (BareBase* object : objects)
+        for (bench::BareBase* object : objects)
             object->Update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kBehaviours);
 }
 BENCHMARK(BM_BareVirtualUpdate);
-
-// The same baseline with objects as large as the engine's Counter below, side by side: the
-// walk is bound by the memory it reads, so this isolates what the dispatch itself costs.
-template <std::size_t Bytes>
-struct SizedCounter : BareBase {
-    std::byte state[Bytes - sizeof(BareBase) - sizeof(int)];
-    int count = 0;
-    void Update() override { benchmark::DoNotOptimize(++count); }
-};
 
 void BM_EngineUpdateDispatch(benchmark::State& state) {
     HeadlessRuntime engine;
@@ -79,15 +60,12 @@ void BM_EngineUpdateDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineUpdateDispatch)->Arg(0)->Arg(kBehaviours);
 
+// The same baseline with objects as large as the engine's Counter, side by side: the walk is
+// bound by the memory it reads, so this isolates what the dispatch itself costs.
 void BM_BareVirtualUpdateSameSize(benchmark::State& state) {
-    using Sized = SizedCounter<sizeof(Counter)>;
-    static_assert(sizeof(Sized) == sizeof(Counter));
-    std::vector<Sized> storage(kBehaviours);
-    std::vector<BareBase*> objects;
-    for (auto& object : storage)
-        objects.push_back(&object);
+    const bench::SizedCounters counters(kBehaviours, sizeof(Counter));
     for (auto _ : state) {
-        for (BareBase* object : objects)
+        for (bench::BareBase* object : counters.objects())
             object->Update();
         benchmark::ClobberMemory();
     }
@@ -109,8 +87,16 @@ Prefab ThirtyObjectPrefab() {
     });
 }
 
+// Fill the active scene with roots, each with a component, as a level is.
+void PopulateScene(int roots) {
+    for (int i = 0; i < roots; ++i)
+        GameObject::Create("filler")->AddComponent<Idle>();
+}
+
+// The argument is the number of other roots in the scene: the cost must not grow with it.
 void BM_InstantiateAndDestroyPrefab(benchmark::State& state) {
     HeadlessRuntime engine;
+    PopulateScene(static_cast<int>(state.range(0)));
     const Prefab prefab = ThirtyObjectPrefab();
     World& world = engine.runtime().world();
     for (auto _ : state) {
@@ -121,22 +107,47 @@ void BM_InstantiateAndDestroyPrefab(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 30);
     state.SetLabel("items = game objects");
 }
-BENCHMARK(BM_InstantiateAndDestroyPrefab);
+BENCHMARK(BM_InstantiateAndDestroyPrefab)->Arg(0)->Arg(kBehaviours);
+
+// Destroy the oldest root of a scene of n roots (and make a new one, to keep n): the destroyed
+// root is the first of the scene's list, the far end from where new roots go.
+void BM_DestroyOldestRoot(benchmark::State& state) {
+    HeadlessRuntime engine;
+    std::deque<GameObject*> roots;  // oldest first
+    for (int i = 0; i < state.range(0); ++i)
+        roots.push_back(GameObject::Create("filler"));
+    World& world = engine.runtime().world();
+    for (auto _ : state) {
+        Object::Destroy(roots.front());
+        roots.pop_front();
+        world.FlushDestroys();
+        roots.push_back(GameObject::Create("filler"));
+    }
+}
+BENCHMARK(BM_DestroyOldestRoot)->Arg(1)->Arg(kBehaviours);
 
 struct Target : MonoBehaviour {};
 struct TargetKind : Target {};
 
+// n pooled (inactive) objects of the searched type made before the one active match, among as
+// many objects of other types.
 void BM_FindObjectOfType(benchmark::State& state) {
     HeadlessRuntime engine;
-    for (int i = 0; i < kBehaviours; ++i)
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i)
         GameObject::Create("other")->AddComponent<Idle>();
+    for (int i = 0; i < n; ++i) {
+        GameObject* pooled = GameObject::Create("pooled");
+        pooled->AddComponent<TargetKind>();
+        pooled->SetActive(false);
+    }
     GameObject::Create("target")->AddComponent<TargetKind>();
-    for (int i = 0; i < kBehaviours; ++i)
+    for (int i = 0; i < n; ++i)
         GameObject::Create("other")->AddComponent<Counter>();
     for (auto _ : state)
         benchmark::DoNotOptimize(Object::FindObjectOfType<Target>());
 }
-BENCHMARK(BM_FindObjectOfType);
+BENCHMARK(BM_FindObjectOfType)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // The bare alternative the per-type index replaces: a scan over every component.
 void BM_FindByScanBaseline(benchmark::State& state) {

@@ -1,9 +1,10 @@
 // A full save of a realistic save tree (serialize, temp write, fsync, two renames, directory
-// fsync) against a bare baseline that writes the same bytes with one write and one fsync.
+// fsync) against a bare baseline that takes the same file system steps with the bytes ready.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -124,26 +125,39 @@ void FullSave(benchmark::State& state) {
 }
 BENCHMARK(FullSave)->Unit(benchmark::kMicrosecond);
 
-// The same bytes, already serialized, with one write and one fsync: the least a durable save
-// can cost on this disk.
-void BareWriteAndSync(benchmark::State& state) {
+void Check(benchmark::State& state, bool ok, const char* step) {
+    if (!ok) state.SkipWithError(step);
+}
+
+// The same bytes, already serialized, through the steps a durable commit needs: write the temp
+// file and fsync it, rename the main file to the backup and the temp file to the main, fsync the
+// directory. The least such a save can cost on this disk.
+void BareCommit(benchmark::State& state) {
     Directory directory;
     std::ostringstream out;
     orvo::JsonBinarySerializer().Serialize(out, SaveTree().get());
     const std::string bytes = out.str();
-    const std::string path = (directory.path / "bare.dat").string();
+    const std::string temp = (directory.path / "bare-temp.dat").string();
+    const std::string main = (directory.path / "bare.dat").string();
+    const std::string backup = (directory.path / "bare-backup.dat").string();
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 ||
-            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-            ::fsync(fd) != 0) {
-            state.SkipWithError("write failed");
-        }
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        Check(state, fd >= 0, "open failed");
+        Check(state, ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
+              "write failed");
+        Check(state, ::fsync(fd) == 0, "fsync failed");
         ::close(fd);
+        // The first round has no main file yet to move aside.
+        if (::rename(main.c_str(), backup.c_str()) != 0 && errno != ENOENT)
+            state.SkipWithError("rename to backup failed");
+        Check(state, ::rename(temp.c_str(), main.c_str()) == 0, "rename to main failed");
+        const int dir = ::open(directory.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        Check(state, dir >= 0 && ::fsync(dir) == 0, "directory fsync failed");
+        ::close(dir);
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BareWriteAndSync)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareCommit)->Unit(benchmark::kMicrosecond);
 
 // The serialization alone, to show what of the full save is not the disk.
 void SerializeOnly(benchmark::State& state) {

@@ -37,7 +37,7 @@ bool Component::CompareTag(std::string_view tag) const {
 }
 
 bool Component::IsPendingDestroy() const {
-    return pendingDestroy_ || dying_ || gameObject_->IsPendingDestroy();
+    return pendingDestroy_ || destroyScheduled_ || dying_ || gameObject_->IsPendingDestroy();
 }
 
 }  // namespace engine

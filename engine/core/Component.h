@@ -87,16 +87,19 @@ class Component : public Object {
     friend class GameObject;
     friend class World;
     friend class ComponentIndex;
+    friend class CreationOrderList;
 
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
-    std::uint32_t indexSlot_ = 0xffffffffu;  // position in its per-type bucket
-    bool awake_ = false;                     // Awake ran
-    bool awakePending_ = false;              // waits for the end of a prefab or scene build
-    bool enabledCalled_ = false;             // OnEnable ran and OnDisable has not since
-    bool destroyCalled_ = false;             // OnDestroy ran
-    bool dying_ = false;                     // being destroyed: nothing may wake or enable it
+    std::uint32_t indexSlot_ = 0;  // where its index list last put it (a hint)
+    bool indexedActive_ = false;   // filed among the active ones of its class
+    bool awake_ = false;           // Awake ran
+    bool awakePending_ = false;    // waits for the end of a prefab or scene build
+    bool enabledCalled_ = false;   // OnEnable ran and OnDisable has not since
+    bool destroyCalled_ = false;   // OnDestroy ran
+    bool dying_ = false;           // being destroyed: nothing may wake or enable it
     bool pendingDestroy_ = false;
+    bool destroyScheduled_ = false;  // a timed Destroy waits for its deadline
 };
 
 namespace detail {

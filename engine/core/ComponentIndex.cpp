@@ -34,14 +34,6 @@ std::string ComponentType::Name() const {
     return detail::DemangledName(info);
 }
 
-namespace {
-
-bool Visible(const Component* component, bool includeInactive) {
-    return component != nullptr && (includeInactive || component->gameObject().activeInHierarchy());
-}
-
-}  // namespace
-
 ComponentIndex::ComponentIndex() = default;
 ComponentIndex::~ComponentIndex() = default;
 
@@ -58,37 +50,26 @@ ComponentIndex::Bucket& ComponentIndex::BucketFor(const ComponentType& type) {
 
 void ComponentIndex::Add(Component& component) {
     Bucket& bucket = BucketFor(component.componentType());
-    component.indexSlot_ = static_cast<std::uint32_t>(bucket.entries.size());
-    bucket.entries.push_back(&component);
+    component.indexedActive_ = component.gameObject().activeInHierarchy();
+    (component.indexedActive_ ? bucket.active : bucket.inactive).Insert(component);
 }
 
 void ComponentIndex::Remove(Component& component) {
     const ComponentType& type = component.componentType();
     if (type.id >= bucketsByType_.size() || !bucketsByType_[type.id]) return;
     Bucket& bucket = *bucketsByType_[type.id];
-    const std::uint32_t slot = component.indexSlot_;
-    if (slot >= bucket.entries.size() || bucket.entries[slot] != &component) return;
-    bucket.entries[slot] = nullptr;
-    component.indexSlot_ = 0xffffffffu;
-    ++bucket.holes;
-    // Trailing holes go at once; others when they are half the bucket, so removal stays
-    // cheap on average and a look-up never walks mostly empty entries.
-    while (!bucket.entries.empty() && bucket.entries.back() == nullptr) {
-        bucket.entries.pop_back();
-        --bucket.holes;
-    }
-    if (bucket.holes > 16 && bucket.holes * 2 > bucket.entries.size()) Compact(bucket);
+    (component.indexedActive_ ? bucket.active : bucket.inactive).Erase(component);
 }
 
-void ComponentIndex::Compact(Bucket& bucket) {
-    std::size_t out = 0;
-    for (Component* component : bucket.entries) {
-        if (component == nullptr) continue;
-        component->indexSlot_ = static_cast<std::uint32_t>(out);
-        bucket.entries[out++] = component;
-    }
-    bucket.entries.resize(out);
-    bucket.holes = 0;
+void ComponentIndex::ActiveChanged(Component& component) {
+    const bool active = component.gameObject().activeInHierarchy();
+    if (active == component.indexedActive_) return;
+    const ComponentType& type = component.componentType();
+    if (type.id >= bucketsByType_.size() || !bucketsByType_[type.id]) return;
+    Bucket& bucket = *bucketsByType_[type.id];
+    if (!(active ? bucket.inactive : bucket.active).Erase(component)) return;
+    (active ? bucket.active : bucket.inactive).Insert(component);
+    component.indexedActive_ = active;
 }
 
 const std::vector<ComponentIndex::Bucket*>& ComponentIndex::Matches(const ComponentQuery& query) {
@@ -101,15 +82,24 @@ const std::vector<ComponentIndex::Bucket*>& ComponentIndex::Matches(const Compon
     return cache.matches;
 }
 
+namespace {
+
+bool CreatedBefore(const Component* a, const Component* b) {
+    return a->GetInstanceID() < b->GetInstanceID();
+}
+
+void KeepEarliest(Component*& best, Component* candidate) {
+    if (candidate != nullptr && (best == nullptr || CreatedBefore(candidate, best)))
+        best = candidate;
+}
+
+}  // namespace
+
 Component* ComponentIndex::FindFirst(const ComponentQuery& query, bool includeInactive) {
     Component* best = nullptr;
     for (Bucket* bucket : Matches(query)) {
-        for (Component* component : bucket->entries) {
-            if (!Visible(component, includeInactive)) continue;
-            if (best == nullptr || component->GetInstanceID() < best->GetInstanceID())
-                best = component;
-            break;
-        }
+        KeepEarliest(best, bucket->active.First());
+        if (includeInactive) KeepEarliest(best, bucket->inactive.First());
     }
     return best;
 }
@@ -118,17 +108,14 @@ void ComponentIndex::FindAll(const ComponentQuery& query, bool includeInactive,
                              std::vector<Component*>& out) {
     const std::size_t first = out.size();
     const auto& matches = Matches(query);
+    const auto append = [&out](Component* component) { out.push_back(component); };
     for (Bucket* bucket : matches) {
-        for (Component* component : bucket->entries) {
-            if (Visible(component, includeInactive)) out.push_back(component);
-        }
+        bucket->active.ForEach(append);
+        if (includeInactive) bucket->inactive.ForEach(append);
     }
-    if (matches.size() > 1) {
-        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                  [](const Component* a, const Component* b) {
-                      return a->GetInstanceID() < b->GetInstanceID();
-                  });
-    }
+    // Each list is in creation order already; only several of them need merging.
+    if (matches.size() > 1 || includeInactive)
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), CreatedBefore);
 }
 
 }  // namespace engine

@@ -64,6 +64,7 @@ std::coroutine_handle<> NestedAwaiter::await_suspend(
     if (outer.scheduler_->StopRequested(outer.task_)) return std::noop_coroutine();
     CoroutinePromise& inner = child_.promise();
     inner.scheduler_ = outer.scheduler_;
+    inner.nextFrameSlot_ = outer.nextFrameSlot_;
     inner.task_ = outer.task_;
     inner.continuation_ = parent;
     return child_;
@@ -76,7 +77,10 @@ void NestedAwaiter::await_resume() {
 std::coroutine_handle<> FinalAwaiter::await_suspend(
     std::coroutine_handle<CoroutinePromise> frame) noexcept {
     const CoroutinePromise& promise = frame.promise();
-    if (!promise.continuation_) return std::noop_coroutine();
+    if (!promise.continuation_) {
+        promise.scheduler_->MarkEnded(promise.task_);
+        return std::noop_coroutine();
+    }
     // Left suspended, the parent is destroyed with its task at the stop.
     if (promise.scheduler_->StopRequested(promise.task_)) return std::noop_coroutine();
     return promise.continuation_;

@@ -60,6 +60,21 @@ class WaitAwaiter {
     WaitRequest request_;
 };
 
+// The most common wait, kept lean: a next-frame wait never completes at once (a stopped
+// coroutine must suspend anyway), so suspending only hands the frame to the scheduler, which
+// files the wait once control is back with it.
+class NextFrameAwaiter {
+  public:
+    explicit NextFrameAwaiter(CoroutinePromise& promise) noexcept : promise_(&promise) {}
+
+    bool await_ready() const noexcept { return false; }
+    inline void await_suspend(std::coroutine_handle<CoroutinePromise> frame) const noexcept;
+    void await_resume() const noexcept {}
+
+  private:
+    CoroutinePromise* promise_;
+};
+
 // Runs a nested coroutine to completion inside the awaiting one; owns the nested frame, so
 // destroying the awaiting frame destroys the nested one too.
 class NestedAwaiter {
@@ -126,11 +141,11 @@ class CoroutinePromise {
     void return_void() const noexcept {}
     void unhandled_exception() noexcept { exception_ = std::current_exception(); }
 
-    detail::WaitAwaiter await_transform(NextFrame) noexcept {
-        return Wait(detail::WaitRequest(detail::WaitKind::NextFrame));
+    detail::NextFrameAwaiter await_transform(NextFrame) noexcept {
+        return detail::NextFrameAwaiter(*this);
     }
-    detail::WaitAwaiter await_transform(std::nullptr_t) noexcept {
-        return Wait(detail::WaitRequest(detail::WaitKind::NextFrame));
+    detail::NextFrameAwaiter await_transform(std::nullptr_t) noexcept {
+        return detail::NextFrameAwaiter(*this);
     }
     detail::WaitAwaiter await_transform(WaitForEndOfFrame) noexcept {
         return Wait(detail::WaitRequest(detail::WaitKind::EndOfFrame));
@@ -162,6 +177,7 @@ class CoroutinePromise {
   private:
     friend class CoroutineScheduler;
     friend class detail::WaitAwaiter;
+    friend class detail::NextFrameAwaiter;
     friend class detail::NestedAwaiter;
     friend struct detail::FinalAwaiter;
 
@@ -172,9 +188,20 @@ class CoroutinePromise {
     detail::WaitAwaiter Poll(CustomYieldInstruction& wait) noexcept;
 
     CoroutineScheduler* scheduler_ = nullptr;
+    // The scheduler's slot for a frame that just suspended on a next-frame wait.
+    std::coroutine_handle<CoroutinePromise>* nextFrameSlot_ = nullptr;
     std::uint32_t task_ = 0;
     std::coroutine_handle<> continuation_;
     std::exception_ptr exception_;
 };
+
+namespace detail {
+
+inline void NextFrameAwaiter::await_suspend(
+    std::coroutine_handle<CoroutinePromise> frame) const noexcept {
+    *promise_->nextFrameSlot_ = frame;
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
@@ -24,6 +25,47 @@ class PassScope {
 };
 
 }  // namespace
+
+// Inlined into the passes, which file one entry per coroutine they resume.
+[[gnu::always_inline]] inline void CoroutineScheduler::Push(std::vector<Entry>& list, Entry entry) {
+    // Stopped coroutines leave stale entries behind; a list that is not drained every frame
+    // (no fixed steps at time scale 0) would otherwise grow without bound.
+    if (list.size() >= 2 * static_cast<std::size_t>(live_) + 64) [[unlikely]]
+        DropStale(list);
+    list.push_back(entry);
+}
+
+[[gnu::always_inline]] inline void CoroutineScheduler::Resume(std::uint32_t task) {
+    Frame leaf = tasks_[task].leaf;
+    tasks_[task].state = TaskState::Running;
+    leaf.resume();
+    // Coroutines the body started and resumed have taken their own slot's value by now.
+    const Frame nextFrameLeaf = std::exchange(nextFrameLeaf_, {});
+    // The body may have started coroutines and grown the task array: index again.
+    Task& t = tasks_[task];
+    if (t.ended || t.stopRequested) [[unlikely]] {
+        if (nextFrameLeaf) t.leaf = nextFrameLeaf;
+        Finish(task);
+        return;
+    }
+    if (nextFrameLeaf) {
+        t.leaf = nextFrameLeaf;
+        t.wait = detail::WaitKind::NextFrame;
+        t.waitFrame = frame_;
+        Push(afterUpdate_, {task, t.generation});
+    }
+    t.state = TaskState::Suspended;
+}
+
+void CoroutineScheduler::Finish(std::uint32_t task) {
+    if (!tasks_[task].ended) {
+        Release(task);  // stopped while it ran
+        return;
+    }
+    std::exception_ptr escaped = waits_[task].root.promise().exception_;
+    Release(task);
+    if (escaped) LogEscaped(escaped);
+}
 
 CoroutineScheduler::CoroutineScheduler() : serial_(nextSerial.fetch_add(1)) {
     if (serial_ == 0) serial_ = nextSerial.fetch_add(1);
@@ -50,6 +92,7 @@ CoroutineHandle CoroutineScheduler::Start(Coroutine coroutine, std::uint64_t own
     }
     const std::uint32_t task = Allocate(root, owner);
     root.promise().scheduler_ = this;
+    root.promise().nextFrameSlot_ = &nextFrameLeaf_;
     root.promise().task_ = task;
     const CoroutineHandle handle(serial_, task, tasks_[task].generation);
     Resume(task);
@@ -94,12 +137,20 @@ void CoroutineScheduler::RunAfterUpdate() {
     PassScope scope(inPass_);
     pass_.clear();
     pass_.swap(afterUpdate_);
-    for (std::size_t i = 0; i < pass_.size(); ++i) {
-        const Entry entry = pass_[i];
+    // Nothing adds to pass_ while it is walked (a nested pass is refused), so its bounds hold.
+    const Entry* const entries = pass_.data();
+    const std::size_t count = pass_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry entry = entries[i];
         if (!IsWaiting(entry)) continue;
         // Waits registered in this frame before the pass (by Update, say) are due next frame.
         if (tasks_[entry.task].waitFrame == frame_) {
             Push(afterUpdate_, entry);
+            continue;
+        }
+        // A next-frame wait is over once its frame came: nothing to poll.
+        if (tasks_[entry.task].wait == detail::WaitKind::NextFrame) {
+            Resume(entry.task);
             continue;
         }
         // Marked running while polled: a predicate that stops its own coroutine must not
@@ -108,7 +159,7 @@ void CoroutineScheduler::RunAfterUpdate() {
         bool due = false;
         bool failed = false;
         try {
-            due = IsDue(tasks_[entry.task]);
+            due = IsDue(entry.task);
         } catch (...) {
             LogEscaped(std::current_exception());
             failed = true;
@@ -149,11 +200,12 @@ bool CoroutineScheduler::AwaitedFinished(std::uint32_t task, CoroutineHandle awa
                                             " would wait for itself forever");
         }
         const Task& next = tasks_[cursor];
+        const CoroutineHandle nextAwaited = waits_[cursor].awaited;
         if (next.state != TaskState::Suspended || next.wait != detail::WaitKind::Coroutine ||
-            !IsRunning(next.awaited)) {
+            !IsRunning(nextAwaited)) {
             break;
         }
-        cursor = next.awaited.index_;
+        cursor = nextAwaited.index_;
     }
     return false;
 }
@@ -167,17 +219,17 @@ void CoroutineScheduler::Suspend(std::uint32_t task, Frame leaf,
     t.waitFrame = frame_;
     switch (request.kind) {
         case detail::WaitKind::ScaledSeconds:
-            t.deadline = clock_.time + request.seconds;
+            waits_[task].deadline = clock_.time + request.seconds;
             break;
         case detail::WaitKind::RealtimeSeconds:
-            t.deadline = clock_.realtime + request.seconds;
+            waits_[task].deadline = clock_.realtime + request.seconds;
             break;
         case detail::WaitKind::Poll:
-            t.subject = request.subject;
-            t.finished = request.finished;
+            waits_[task].subject = request.subject;
+            waits_[task].finished = request.finished;
             break;
         case detail::WaitKind::Coroutine:
-            t.awaited = request.awaited;
+            waits_[task].awaited = request.awaited;
             break;
         default:
             break;
@@ -204,33 +256,18 @@ std::uint32_t CoroutineScheduler::Allocate(Frame root, std::uint64_t owner) {
     } else {
         task = static_cast<std::uint32_t>(tasks_.size());
         tasks_.emplace_back();
+        waits_.emplace_back();
     }
     Task& t = tasks_[task];
-    t.root = root;
+    waits_[task].root = root;
     t.leaf = root;
-    t.owner = owner;
+    t.ended = false;
+    waits_[task].owner = owner;
     t.state = TaskState::Suspended;
     t.stopRequested = false;
     LinkOwner(task);
     ++live_;
     return task;
-}
-
-void CoroutineScheduler::Resume(std::uint32_t task) {
-    Frame leaf = tasks_[task].leaf;
-    tasks_[task].state = TaskState::Running;
-    leaf.resume();
-    // The body may have started coroutines and grown the task array: index again.
-    Task& t = tasks_[task];
-    if (t.root.done()) {
-        std::exception_ptr escaped = t.root.promise().exception_;
-        Release(task);
-        if (escaped) LogEscaped(escaped);
-    } else if (t.stopRequested) {
-        Release(task);
-    } else {
-        t.state = TaskState::Suspended;
-    }
 }
 
 void CoroutineScheduler::StopTask(std::uint32_t task) {
@@ -247,16 +284,16 @@ void CoroutineScheduler::StopTask(std::uint32_t task) {
 
 void CoroutineScheduler::Release(std::uint32_t task) {
     Task& t = tasks_[task];
-    const Frame root = t.root;
+    const Frame root = waits_[task].root;
     if (!t.stopRequested) {
         UnlinkOwner(task);
         --live_;
     }
-    t.root = {};
+    waits_[task].root = {};
     t.leaf = {};
-    t.subject = nullptr;
-    t.finished = nullptr;
-    t.awaited = {};
+    waits_[task].subject = nullptr;
+    waits_[task].finished = nullptr;
+    waits_[task].awaited = {};
     t.state = TaskState::Free;
     t.stopRequested = false;
     if (++t.generation == 0) t.generation = 1;
@@ -266,45 +303,46 @@ void CoroutineScheduler::Release(std::uint32_t task) {
 }
 
 void CoroutineScheduler::LinkOwner(std::uint32_t task) {
-    Task& t = tasks_[task];
+    TaskWait& t = waits_[task];
     auto [head, inserted] = ownerHeads_.try_emplace(t.owner, task);
     t.ownerPrev = kNone;
     t.ownerNext = kNone;
     if (!inserted) {
         t.ownerNext = head->second;
-        tasks_[head->second].ownerPrev = task;
+        waits_[head->second].ownerPrev = task;
         head->second = task;
     }
 }
 
 void CoroutineScheduler::UnlinkOwner(std::uint32_t task) {
-    Task& t = tasks_[task];
+    TaskWait& t = waits_[task];
     if (t.ownerPrev != kNone) {
-        tasks_[t.ownerPrev].ownerNext = t.ownerNext;
+        waits_[t.ownerPrev].ownerNext = t.ownerNext;
     } else if (t.ownerNext == kNone) {
         ownerHeads_.erase(t.owner);
     } else {
         ownerHeads_[t.owner] = t.ownerNext;
     }
-    if (t.ownerNext != kNone) tasks_[t.ownerNext].ownerPrev = t.ownerPrev;
+    if (t.ownerNext != kNone) waits_[t.ownerNext].ownerPrev = t.ownerPrev;
     t.ownerPrev = kNone;
     t.ownerNext = kNone;
 }
 
-bool CoroutineScheduler::IsDue(const Task& task) const {
-    switch (task.wait) {
+bool CoroutineScheduler::IsDue(std::uint32_t task) const {
+    const TaskWait& wait = waits_[task];
+    switch (tasks_[task].wait) {
         case detail::WaitKind::ScaledSeconds:
-            return clock_.time >= task.deadline;
+            return clock_.time >= wait.deadline;
         case detail::WaitKind::RealtimeSeconds:
-            return clock_.realtime >= task.deadline;
+            return clock_.realtime >= wait.deadline;
         case detail::WaitKind::Poll: {
-            // Copies: the predicate may start coroutines and move the task array.
-            bool (*finished)(void*) = task.finished;
-            void* subject = task.subject;
+            // Copies: the predicate may start coroutines and move the task arrays.
+            bool (*finished)(void*) = wait.finished;
+            void* subject = wait.subject;
             return finished(subject);
         }
         case detail::WaitKind::Coroutine:
-            return !IsRunning(task.awaited);
+            return !IsRunning(wait.awaited);
         default:
             return true;
     }
@@ -316,13 +354,8 @@ bool CoroutineScheduler::IsWaiting(const Entry& entry) const noexcept {
     return task.generation == entry.generation && task.state == TaskState::Suspended;
 }
 
-void CoroutineScheduler::Push(std::vector<Entry>& list, Entry entry) {
-    // Stopped coroutines leave stale entries behind; a list that is not drained every frame
-    // (no fixed steps at time scale 0) would otherwise grow without bound.
-    if (list.size() >= 2 * static_cast<std::size_t>(live_) + 64) {
-        std::erase_if(list, [this](const Entry& e) { return !IsWaiting(e); });
-    }
-    list.push_back(entry);
+void CoroutineScheduler::DropStale(std::vector<Entry>& list) {
+    std::erase_if(list, [this](const Entry& e) { return !IsWaiting(e); });
 }
 
 void CoroutineScheduler::LogEscaped(std::exception_ptr exception) {

@@ -66,6 +66,7 @@ class CoroutineScheduler {
 
   private:
     friend class detail::WaitAwaiter;
+    friend class detail::NextFrameAwaiter;
     friend class detail::NestedAwaiter;
     friend struct detail::FinalAwaiter;
 
@@ -74,16 +75,22 @@ class CoroutineScheduler {
 
     enum class TaskState : std::uint8_t { Free, Suspended, Running };
 
-    // Fields a pass reads come first, to share a cache line.
+    // What a pass reads and writes, kept small so that a pass over many coroutines reads as
+    // little memory as it can; the rest of a task sits apart in TaskWait.
     struct Task {
         Frame leaf;  // the innermost frame, the one to resume
-        Frame root;
         std::uint64_t waitFrame = 0;
-        double deadline = 0.0;
         std::uint32_t generation = 1;
         TaskState state = TaskState::Free;
         detail::WaitKind wait = detail::WaitKind::NextFrame;
         bool stopRequested = false;
+        bool ended = false;  // the root frame reached its end
+    };
+    // The parts of a task only timed, polled and handle waits, the owner links and the end of
+    // a task read.
+    struct TaskWait {
+        Frame root;
+        double deadline = 0.0;
         void* subject = nullptr;
         bool (*finished)(void*) = nullptr;
         CoroutineHandle awaited;
@@ -99,29 +106,35 @@ class CoroutineScheduler {
 
     // Called by the awaiters from inside a running coroutine.
     bool StopRequested(std::uint32_t task) const noexcept { return tasks_[task].stopRequested; }
+    void MarkEnded(std::uint32_t task) noexcept { tasks_[task].ended = true; }
     bool AwaitedFinished(std::uint32_t task, CoroutineHandle awaited) const;
     void Suspend(std::uint32_t task, Frame leaf, const detail::WaitRequest& request);
 
     std::uint32_t Allocate(Frame root, std::uint64_t owner);
     void Resume(std::uint32_t task);
+    // Release a task whose coroutine ended (logging what escaped it) or was stopped.
+    void Finish(std::uint32_t task);
     void StopTask(std::uint32_t task);
     void Release(std::uint32_t task);
     void LinkOwner(std::uint32_t task);
     void UnlinkOwner(std::uint32_t task);
-    bool IsDue(const Task& task) const;
+    bool IsDue(std::uint32_t task) const;
     bool IsWaiting(const Entry& entry) const noexcept;
     void Push(std::vector<Entry>& list, Entry entry);
+    void DropStale(std::vector<Entry>& list);
     void RunAlwaysDue(std::vector<Entry>& list);
     static void LogEscaped(std::exception_ptr exception);
 
     std::uint32_t serial_;
     std::vector<Task> tasks_;
+    std::vector<TaskWait> waits_;  // parallel to tasks_
     std::vector<std::uint32_t> free_;
     std::unordered_map<std::uint64_t, std::uint32_t> ownerHeads_;
     std::vector<Entry> afterUpdate_;
     std::vector<Entry> afterFixedUpdate_;
     std::vector<Entry> endOfFrame_;
     std::vector<Entry> pass_;  // the entries of the pass under way
+    Frame nextFrameLeaf_;      // set by a next-frame wait, read when the resume returns
     CoroutineClock clock_;
     std::uint64_t frame_ = 0;
     int live_ = 0;

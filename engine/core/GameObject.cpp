@@ -67,7 +67,7 @@ Scene GameObject::scene() const {
 bool GameObject::IsPendingDestroy() const {
     for (const Transform* node = transform_; node != nullptr; node = node->parent()) {
         const GameObject& object = node->gameObject();
-        if (object.pendingDestroy_ || object.destroying_) return true;
+        if (object.pendingDestroy_ || object.destroyScheduled_ || object.destroying_) return true;
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,10 @@ class GameObject final : public Object {
 
     // Components.
     // Attach a new component; Awake (and OnEnable when active and enabled) run before this
-    // returns. Adding a RectTransform replaces the plain Transform, keeping its placement.
+    // returns. Called by a prefab or scene builder itself, they run instead when that build
+    // closes, once the whole tree exists (Instantiate returns with them run); called from a
+    // message, even one a build runs, they run at once. Adding a RectTransform replaces the
+    // plain Transform, keeping its placement.
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
     // Return the first component of class T (or a subclass), in component order, or null.
@@ -71,6 +75,7 @@ class GameObject final : public Object {
   private:
     friend class World;
     friend class Transform;
+    friend class RootList;
 
     explicit GameObject(std::string name);
     ~GameObject() override;
@@ -84,12 +89,14 @@ class GameObject final : public Object {
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     int sceneHandle_ = 0;
+    std::uint32_t rootSlot_ = 0;  // its place in the scene's root list, while a root
     int layer_ = 0;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
-    bool destroying_ = false;  // its destruction has begun: nothing may wake or enable
+    bool destroyScheduled_ = false;  // a timed Destroy waits for its deadline
+    bool destroying_ = false;        // its destruction has begun: nothing may wake or enable
 };
 
 template <class T, class... Args>

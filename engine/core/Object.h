@@ -31,7 +31,8 @@ class Object {
     virtual void SetName(std::string name);
     // Return the id unique to this object for the whole run; ids grow in creation order.
     std::int64_t GetInstanceID() const noexcept { return instanceId_; }
-    // Return whether Destroy was called on the object (or on what owns it) and has yet to act.
+    // Return whether Destroy was called on the object (or on what owns it) and has yet to act;
+    // a timed Destroy counts from the call on, so a pool never hands out what is about to go.
     virtual bool IsPendingDestroy() const { return false; }
     // Return the slot id weak handles use.
     ObjectRegistry::Id handleId() const noexcept { return handleId_; }
@@ -44,7 +45,8 @@ class Object {
     // Move a root game object (or a component's root object) to the persistent scene.
     static void DontDestroyOnLoad(Object* object);
 
-    // Build a copy of the prefab in the active scene; Awake has run on return.
+    // Build a copy of the prefab in the active scene. On return every Awake of the new tree has
+    // run (of its active part; the rest wakes when activated), nested instantiations included.
     static GameObject* Instantiate(const Prefab& prefab);
     // Build a copy under parent: keeping the prefab's local placement, or treating it as world
     // placement when instantiateInWorldSpace.

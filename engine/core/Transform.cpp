@@ -18,7 +18,7 @@ Vector3 DivideScale(const Vector3& value, const Vector3& scale) {
             scale.z != 0.0f ? value.z / scale.z : 0.0f};
 }
 
-std::vector<GameObject*>* SiblingRoots(const GameObject& object) {
+RootList* SiblingRoots(const GameObject& object) {
     SceneData* scene = World::Current().FindScene(object.scene().handle());
     return scene != nullptr ? &scene->roots : nullptr;
 }
@@ -84,10 +84,8 @@ int Transform::GetSiblingIndex() const {
         return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) -
                                 siblings.begin());
     }
-    const auto* roots = SiblingRoots(gameObject());
-    if (roots == nullptr) return 0;
-    return static_cast<int>(std::find(roots->begin(), roots->end(), &gameObject()) -
-                            roots->begin());
+    const RootList* roots = SiblingRoots(gameObject());
+    return roots != nullptr ? std::max(roots->IndexOf(gameObject()), 0) : 0;
 }
 
 namespace {
@@ -106,8 +104,8 @@ void MoveWithin(std::vector<T*>& list, T* item, int index) {
 void Transform::SetSiblingIndex(int index) {
     if (parent_ != nullptr) {
         MoveWithin(parent_->children_, this, index);
-    } else if (auto* roots = SiblingRoots(gameObject())) {
-        MoveWithin(*roots, &gameObject(), index);
+    } else if (RootList* roots = SiblingRoots(gameObject())) {
+        roots->MoveTo(gameObject(), index);
     }
 }
 

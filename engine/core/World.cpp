@@ -48,6 +48,22 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 
 }  // namespace
 
+class World::MessageScope {
+  public:
+    explicit MessageScope(World& world) : world_(world), pushed_(!world.builds_.empty()) {
+        if (pushed_) world_.builds_.push_back({world_.builds_.back().sceneHandle, true, {}});
+    }
+    ~MessageScope() {
+        if (pushed_) world_.builds_.pop_back();
+    }
+    MessageScope(const MessageScope&) = delete;
+    MessageScope& operator=(const MessageScope&) = delete;
+
+  private:
+    World& world_;
+    bool pushed_;
+};
+
 World::World() {
     activeScene_ = CreateScene("Untitled", true).handle;
 }
@@ -69,7 +85,7 @@ GameObject* World::CreateGameObject(std::string name) {
     SceneData& scene = TargetScene();
     auto* object = new GameObject(std::move(name));
     object->sceneHandle_ = scene.handle;
-    scene.roots.push_back(object);
+    scene.roots.PushBack(*object);
     AttachComponent(*object, std::make_unique<Transform>(), ComponentTypeOf<Transform>());
     return object;
 }
@@ -87,7 +103,7 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> owned
         component.dying_ = true;
         return;
     }
-    if (!builds_.empty()) {
+    if (!builds_.empty() && !builds_.back().message) {
         component.awakePending_ = true;
         builds_.back().pending.emplace_back(&component);
         return;
@@ -129,6 +145,7 @@ void World::PropagateActive(GameObject& object) {
     // final state; a message that switches something again starts its own pass.
     std::vector<GameObject*> changed;
     struct Walker {
+        ComponentIndex& index;
         std::vector<GameObject*>& changed;
         void operator()(GameObject& node) const {
             const Transform* parent = node.transform_->parent();
@@ -136,12 +153,14 @@ void World::PropagateActive(GameObject& object) {
                 node.activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
             if (active == node.activeInHierarchy_) return;
             node.activeInHierarchy_ = active;
+            for (const auto& component : node.components_)
+                index.ActiveChanged(*component);
             changed.push_back(&node);
             for (int i = 0; i < node.transform_->childCount(); ++i)
                 (*this)(node.transform_->GetChild(i)->gameObject());
         }
     };
-    Walker{changed}(object);
+    Walker{index_, changed}(object);
     std::vector<Handle<GameObject>> handles(changed.begin(), changed.end());
     for (const auto& handle : handles) {
         GameObject* node = handle.Get();
@@ -171,6 +190,7 @@ void World::Reconcile(Component& component) {
 void World::Awaken(Component& component) {
     component.awake_ = true;
     Handle<Component> handle(&component);
+    MessageScope scope(*this);
     Guarded([&] { component.Awake(); }, "an engine message");
     if (Component* live = handle.Get()) Reconcile(*live);
 }
@@ -178,6 +198,7 @@ void World::Awaken(Component& component) {
 void World::Enable(Component& component) {
     component.enabledCalled_ = true;
     Handle<Component> handle(&component);
+    MessageScope scope(*this);
     Guarded([&] { component.OnEnable(); }, "an engine message");
     if (handle.Get() == nullptr || !component.enabledCalled_ || component.dying_) return;
     if (!IsMono(component)) return;
@@ -193,6 +214,7 @@ void World::Enable(Component& component) {
 void World::Disable(Component& component) {
     component.enabledCalled_ = false;
     if (IsMono(component)) RemoveFromPhases(static_cast<MonoBehaviour&>(component));
+    MessageScope scope(*this);
     Guarded([&] { component.OnDisable(); }, "an engine message");
 }
 
@@ -222,11 +244,11 @@ void World::ParentChanged(GameObject& object, Transform* oldParent) {
     if (oldParent == nullptr) DetachFromScene(object);
     if (parent == nullptr) {
         if (SceneData* scene = FindScene(object.sceneHandle_)) {
-            scene->roots.push_back(&object);
+            scene->roots.PushBack(object);
         } else {
             SceneData& target = TargetScene();
             SetSceneRecursive(object, target.handle);
-            target.roots.push_back(&object);
+            target.roots.PushBack(object);
         }
     } else if (parent->gameObject().sceneHandle_ != object.sceneHandle_) {
         SetSceneRecursive(object, parent->gameObject().sceneHandle_);
@@ -241,12 +263,7 @@ void World::SetSceneRecursive(GameObject& object, int sceneHandle) {
 }
 
 void World::DetachFromScene(GameObject& object) {
-    if (SceneData* scene = FindScene(object.sceneHandle_)) {
-        // From the back: scenes are torn down last root first, and new roots sit at the end.
-        auto& roots = scene->roots;
-        auto it = std::find(roots.rbegin(), roots.rend(), &object);
-        if (it != roots.rend()) roots.erase(std::next(it).base());
-    }
+    if (SceneData* scene = FindScene(object.sceneHandle_)) scene->roots.Remove(object);
 }
 
 GameObject* World::FindGameObject(std::string_view name) const {
@@ -261,10 +278,11 @@ GameObject* World::FindGameObject(std::string_view name) const {
             return nullptr;
         }
     };
+    GameObject* found = nullptr;
     for (const auto& scene : scenes_) {
-        for (GameObject* root : scene->roots) {
-            if (GameObject* found = Finder{name}(*root)) return found;
-        }
+        scene->roots.FindIf(
+            [&](GameObject& root) { return (found = Finder{name}(root)) != nullptr; });
+        if (found != nullptr) return found;
     }
     return nullptr;
 }
@@ -272,7 +290,7 @@ GameObject* World::FindGameObject(std::string_view name) const {
 // ---- builds ----
 
 void World::BeginBuild(int sceneHandle) {
-    builds_.push_back({sceneHandle, {}});
+    builds_.push_back({sceneHandle, false, {}});
 }
 
 void World::EndBuild() {
@@ -323,6 +341,9 @@ void World::Destroy(Object* object, float delaySeconds) {
         throw InvalidOperationException("The Transform of '" + component->name() +
                                         "' cannot be destroyed; destroy its game object");
     if (delaySeconds > 0.0f) {
+        // Pending from now on: a pool must not hand out again what is scheduled to go.
+        (component != nullptr ? component->destroyScheduled_ : gameObject->destroyScheduled_) =
+            true;
         timedDestroys_.push_back({time_.frameTime + static_cast<double>(delaySeconds), object});
         return;
     }
@@ -396,6 +417,7 @@ void World::DestroyGameObject(GameObject& object) {
             Component& component = *node->components_[i];
             if (!component.awake_ || component.destroyCalled_) continue;
             component.destroyCalled_ = true;
+            MessageScope scope(*this);
             Guarded([&] { component.OnDestroy(); }, "an engine message");
         }
         // Coroutines started by the messages above die too.
@@ -423,6 +445,7 @@ void World::DestroyComponent(Component& component) {
     stop();
     if (component.awake_ && !component.destroyCalled_) {
         component.destroyCalled_ = true;
+        MessageScope scope(*this);
         Guarded([&] { component.OnDestroy(); }, "an engine message");
     }
     stop();
@@ -450,15 +473,17 @@ void World::Free(GameObject& object) {
 void World::DestroyRoots(SceneData& scene) {
     const int handle = scene.handle;
     // OnDestroy may make objects in this very scene; a bound keeps that from running forever.
-    for (int made = 0; made < 100000; ++made) {
+    const long bound = static_cast<long>(scene.roots.size()) + 100000;
+    for (long round = 0; round < bound; ++round) {
         SceneData* live = FindScene(handle);
         if (live == nullptr || live->roots.empty()) return;
         GameObject* root = live->roots.back();
-        DestroyGameObject(*root);
-        live = FindScene(handle);
         // A root already being destroyed further up the stack stays listed: let it go here.
-        if (live != nullptr && !live->roots.empty() && live->roots.back() == root)
-            live->roots.pop_back();
+        if (root->destroying_) {
+            live->roots.Remove(*root);
+            continue;
+        }
+        DestroyGameObject(*root);
     }
     Debug::LogError("Scene objects kept making new objects while being destroyed");
 }
@@ -539,8 +564,10 @@ std::vector<Handle<MonoBehaviour>> AwakeBehaviours(
     std::vector<Handle<MonoBehaviour>> result;
     std::vector<GameObject*> nodes;
     for (const auto& scene : scenes) {
-        for (GameObject* root : scene->roots)
-            CollectSubtree(*root, nodes);
+        scene->roots.FindIf([&nodes](GameObject& root) {
+            CollectSubtree(root, nodes);
+            return false;
+        });
     }
     for (GameObject* node : nodes) {
         if (!node->activeInHierarchy()) continue;
@@ -622,7 +649,7 @@ void World::MoveToScene(GameObject& root, SceneData& scene) {
     if (root.sceneHandle_ == scene.handle) return;
     DetachFromScene(root);
     SetSceneRecursive(root, scene.handle);
-    scene.roots.push_back(&root);
+    scene.roots.PushBack(root);
 }
 
 void World::RemoveScene(int handle) {

@@ -10,6 +10,7 @@
 #include "engine/core/GuiEvent.h"
 #include "engine/core/Handle.h"
 #include "engine/core/PhaseList.h"
+#include "engine/core/RootList.h"
 #include "engine/core/TimeState.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ struct SceneData {
     int buildIndex = -1;
     bool loaded = false;
     bool persistent = false;  // the scene DontDestroyOnLoad moves objects to
-    std::vector<GameObject*> roots;
+    RootList roots;
 };
 
 // The engine's object model state for one runtime: the scenes and their objects, the
@@ -65,7 +66,8 @@ class World {
     GameObject* FindGameObject(std::string_view name) const;
     ComponentIndex& index() noexcept { return index_; }
 
-    // Builds: components added while a build is open wake when it closes.
+    // Builds: components a builder adds wake when its build closes, so that Awake sees the
+    // whole tree. Messages (and what they add) run at once, a build open or not.
     void BeginBuild(int sceneHandle);
     void EndBuild();
 
@@ -125,8 +127,12 @@ class World {
     };
     struct BuildFrame {
         int sceneHandle;
+        // A message running inside a build: what it adds is not the builder's and wakes at once.
+        bool message;
         std::vector<Handle<Component>> pending;
     };
+    // Marks a lifecycle message under way inside an open build.
+    class MessageScope;
     enum Phase { kFixedUpdate, kUpdate, kLateUpdate, kGui, kPhaseCount };
 
     void Reconcile(Component& component);

@@ -58,7 +58,8 @@ bool AppShell::ShouldStop() const {
 
 int AppShell::Run() {
     QuitSignals::Clear();
-    if (!QuitSignals::Install()) Debug::LogWarning("AppShell: cannot handle SIGINT and SIGTERM");
+    if (!QuitSignals::Install())
+        Debug::LogWarning("AppShell: cannot handle SIGINT, SIGTERM and SIGHUP");
     const int status = options_.headless ? RunHeadless() : RunWindowed();
     QuitSignals::Uninstall();
     return status;
@@ -70,6 +71,7 @@ void AppShell::LoadStartScene() {
 }
 
 int AppShell::RunHeadless() {
+    Debug::Log("AppShell: running headless");
     // A screenshot needs pixels: a hidden window lends its context (software GL under Xvfb).
     SdlWindow window;
     std::unique_ptr<GlGraphicsDevice> device;

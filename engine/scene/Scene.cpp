@@ -33,12 +33,12 @@ int Scene::buildIndex() const {
 
 int Scene::rootCount() const {
     const SceneData* data = Data(handle_);
-    return data != nullptr ? static_cast<int>(data->roots.size()) : 0;
+    return data != nullptr ? data->roots.size() : 0;
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     const SceneData* data = Data(handle_);
-    return data != nullptr ? data->roots : std::vector<GameObject*>{};
+    return data != nullptr ? data->roots.ToVector() : std::vector<GameObject*>{};
 }
 
 }  // namespace engine

@@ -130,7 +130,7 @@ void SceneManager::MergeScenes(Scene source, Scene destination) {
         throw ArgumentException("SceneManager::MergeScenes: '" + from.name + "' into '" + to.name +
                                 "' needs two loaded scenes other than the persistent one");
     World& world = World::Current();
-    const std::vector<GameObject*> roots = from.roots;
+    const std::vector<GameObject*> roots = from.roots.ToVector();
     for (GameObject* root : roots)
         world.MoveToScene(*root, to);
     const bool wasActive = world.activeSceneHandle() == from.handle;
@@ -142,6 +142,9 @@ void SceneManager::MoveGameObjectToScene(GameObject* object, Scene scene) {
     if (object == nullptr)
         throw ArgumentNullException("SceneManager::MoveGameObjectToScene: the object is null");
     SceneData& data = RequireScene(scene, "MoveGameObjectToScene");
+    if (!data.loaded)
+        throw ArgumentException("SceneManager::MoveGameObjectToScene: scene '" + data.name +
+                                "' is not loaded");
     if (object->transform().parent() != nullptr)
         throw ArgumentException("SceneManager::MoveGameObjectToScene: '" + object->name() +
                                 "' is not a root object");
@@ -149,8 +152,8 @@ void SceneManager::MoveGameObjectToScene(GameObject* object, Scene scene) {
 }
 
 Scene SceneManager::GetSceneByName(std::string_view name) {
-    for (SceneData* scene : LoadedScenes()) {
-        if (scene->name == name) return Scene(scene->handle);
+    for (const auto& scene : World::Current().scenes()) {
+        if (!scene->persistent && scene->name == name) return Scene(scene->handle);
     }
     return {};
 }

@@ -30,8 +30,9 @@ class SceneManager {
     static void UnregisterScene(std::string_view name);
 
     // Loading and unloading.
-    // Start loading a registered scene; it is built on a later frame, its objects wake, then
-    // sceneLoaded is raised and the operation completes. Single mode first unloads every
+    // Start loading a registered scene. From now on the scene can be found by name and reads as
+    // not loaded; it is built on a later frame, its objects wake, then sceneLoaded is raised and
+    // the operation completes. Single mode first unloads every
     // loaded scene except the persistent one. An unknown name logs an error and returns null.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(
         std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -44,11 +45,11 @@ class SceneManager {
     static Scene CreateScene(const std::string& name);
     // Move every root of source to the end of destination's roots and remove source.
     static void MergeScenes(Scene source, Scene destination);
-    // Move a root object to another loaded scene.
+    // Move a root object to another loaded scene; a scene not loaded raises ArgumentException.
     static void MoveGameObjectToScene(GameObject* object, Scene scene);
 
     // Queries.
-    // Return the loaded scene with the name, or an invalid scene.
+    // Return the first loaded or loading scene with the name, or an invalid scene.
     static Scene GetSceneByName(std::string_view name);
     static Scene GetActiveScene();
     // Make a loaded scene the one new objects go to; return false for other scenes.

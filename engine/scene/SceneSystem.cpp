@@ -27,7 +27,10 @@ SceneSystem& SceneSystem::Current() {
 std::shared_ptr<AsyncOperation> SceneSystem::QueueLoad(const std::string& name, int buildIndex,
                                                        LoadSceneMode mode) {
     auto operation = std::make_shared<AsyncOperation>();
-    pending_.push_back({true, name, buildIndex, mode, 0, framesBegun_, operation});
+    // The scene exists from now on, not loaded, so that it can be found by name while it loads.
+    SceneData& scene = world_.CreateScene(name, false);
+    scene.buildIndex = buildIndex;
+    pending_.push_back({true, name, buildIndex, mode, scene.handle, framesBegun_, operation});
     return operation;
 }
 
@@ -81,22 +84,25 @@ void SceneSystem::UnloadNow(int handle) {
 }
 
 void SceneSystem::Load(const Pending& pending) {
+    const int handle = pending.handle;
+    // Unloaded while it was loading: nothing is left to build into.
+    if (world_.FindScene(handle) == nullptr) return;
     const SceneManager::SceneBuilder* builder = detail::FindSceneBuilder(pending.name);
     if (builder == nullptr) {
         Debug::LogError("Scene '" + pending.name + "' was unregistered before it could load");
+        world_.RemoveScene(handle);
         return;
     }
     if (pending.mode == LoadSceneMode::Single) {
+        // Scenes still loading are not loaded yet: they stay and complete on their own frame.
         std::vector<int> handles;
         for (const auto& scene : world_.scenes()) {
-            if (!scene->persistent) handles.push_back(scene->handle);
+            if (!scene->persistent && scene->loaded) handles.push_back(scene->handle);
         }
-        for (int handle : handles)
-            UnloadNow(handle);
+        for (int other : handles)
+            UnloadNow(other);
     }
-    SceneData& scene = world_.CreateScene(pending.name, true);
-    scene.buildIndex = pending.buildIndex;
-    const int handle = scene.handle;
+    world_.FindScene(handle)->loaded = true;
     world_.BeginBuild(handle);
     // The scene keeps what was built before a failure; the build closes either way.
     Guarded([&] { (*builder)(Scene(handle)); }, "a scene builder");

@@ -38,7 +38,7 @@ class SceneSystem {
         std::string name;
         int buildIndex;
         LoadSceneMode mode;
-        int handle;
+        int handle;  // the scene loaded or unloaded
         long queuedAt;
         std::shared_ptr<AsyncOperation> operation;
     };

@@ -19,6 +19,52 @@ namespace {
     throw engine::IOException("CommitStream: " + what + " '" + path + "': " + std::strerror(error));
 }
 
+// Whether the name still leads, without a link, to the very file open at fd.
+bool NameIsFile(const std::string& path, int fd) {
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+           ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// Remove what is at the temp name so a new file can be created there. Whatever is not a plain
+// file (a link, a FIFO, a socket) is never opened, only removed; a plain file is removed unless a
+// writer holds its lock. Writers lock their temp file from creation until it is committed, and
+// only a holder of that lock removes or renames it, so a live temp file is never taken away.
+void RemoveStaleTemp(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return;
+        ThrowIo("cannot inspect", path, errno);
+    }
+    if (S_ISDIR(info.st_mode)) ThrowIo("cannot create", path, EISDIR);
+    if (S_ISREG(info.st_mode)) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            // A file this user cannot open is no writer's of this user; the folder's permissions
+            // decide whether it may go. Anything else that changed under us is looked at again.
+            if (errno != EACCES && errno != EPERM) {
+                if (errno == ENOENT || errno == ELOOP || errno == ENXIO) return;
+                ThrowIo("cannot open", path, errno);
+            }
+        } else {
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int error = errno;
+                ::close(fd);
+                ThrowIo(error == EWOULDBLOCK ? "another writer holds" : "cannot lock", path, error);
+            }
+            const bool same = NameIsFile(path, fd);
+            const int error = same && ::unlink(path.c_str()) != 0 ? errno : 0;
+            ::close(fd);
+            if (error != 0 && error != ENOENT) ThrowIo("cannot remove the stale", path, error);
+            return;
+        }
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        ThrowIo("cannot remove the stale", path, errno);
+    }
+}
+
 }  // namespace
 
 // A buffered stream buffer over a POSIX file descriptor. Errors raise IOException; the iostream
@@ -191,27 +237,52 @@ class CommitStream::Buffer : public std::streambuf {
 
 std::unique_ptr<CommitStream> CommitStream::OpenWrite(const std::string& name,
                                                       const std::string& fullPath) {
-    // Not truncated at open: the lock comes first, so a second writer cannot cut the file of the
-    // first one.
-    const int fd = ::open(fullPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowIo("cannot create", fullPath, errno);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ThrowIo(error == EWOULDBLOCK ? "another writer holds" : "cannot lock", fullPath, error);
+    // Always a new file: never one reached through a link, never a FIFO that blocks the open,
+    // never a leftover of someone else. A few rounds in case a stale entry comes back.
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int fd =
+            ::open(fullPath.c_str(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno != EEXIST) ThrowIo("cannot create", fullPath, errno);
+            RemoveStaleTemp(fullPath);
+            continue;
+        }
+        // The lock is held until the commit: see RemoveStaleTemp.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK) continue;  // taken for stale before it was locked
+            ThrowIo("cannot lock", fullPath, error);
+        }
+        if (!NameIsFile(fullPath, fd)) {
+            ::close(fd);
+            continue;
+        }
+        const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (lock < 0) {
+            const int error = errno;
+            ::close(fd);
+            ThrowIo("cannot keep the lock of", fullPath, error);
+        }
+        auto stream = std::unique_ptr<CommitStream>(
+            new CommitStream(std::make_unique<Buffer>(fd, fullPath, true), name));
+        stream->lock_ = lock;
+        return stream;
     }
-    if (::ftruncate(fd, 0) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ThrowIo("cannot truncate", fullPath, error);
-    }
-    return std::unique_ptr<CommitStream>(
-        new CommitStream(std::make_unique<Buffer>(fd, fullPath, true), name));
+    ThrowIo("another writer keeps replacing", fullPath, EBUSY);
 }
 
 std::unique_ptr<CommitStream> CommitStream::OpenRead(const std::string& fullPath) {
-    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Files in the data folder are outside input: no link is followed and no FIFO blocks.
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) ThrowIo("cannot open", fullPath, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw engine::IOException("CommitStream: cannot read '" + fullPath + "': not a plain file");
+    }
     return std::unique_ptr<CommitStream>(
         new CommitStream(std::make_unique<Buffer>(fd, fullPath, false), std::string()));
 }
@@ -228,6 +299,13 @@ CommitStream::~CommitStream() {
     } catch (...) {
         // A destructor cannot report; a commit that fails here leaves main and backup as they were.
     }
+    ReleaseLock();
+}
+
+void CommitStream::ReleaseLock() {
+    if (lock_ < 0) return;
+    ::close(lock_);
+    lock_ = -1;
 }
 
 void CommitStream::SetCommit() {
@@ -254,10 +332,20 @@ void CommitStream::Close() {
         }
     }
     if (!commit) return;
+    // The attempt ends the write, committed or not.
+    struct Release {
+        CommitStream* stream;
+        ~Release() { stream->ReleaseLock(); }
+    } release{this};
     // A stream that saw an error (even one its writer swallowed) never replaces the main file.
     if (bad() || !buffer_->IsDurable()) {
         throw engine::IOException("CommitStream: '" + Path() +
                                   "' was not completely written; nothing committed");
+    }
+    // Still holding the lock, so nobody else renames or removes the temp file meanwhile.
+    if (lock_ < 0 || !NameIsFile(Path(), lock_)) {
+        throw engine::IOException("CommitStream: '" + Path() +
+                                  "' was removed or replaced before the commit; nothing committed");
     }
     FileStorage::CommitTemp(name_);
 }

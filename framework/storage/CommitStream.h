@@ -12,11 +12,14 @@ namespace orvo {
 // Read and write errors raise engine::IOException from the stream operations.
 class CommitStream : public std::iostream {
   public:
-    // Open the temp file of a logical name at fullPath for writing: created or truncated, locked
-    // against a second writer. IOException when it cannot be opened.
+    // Open the temp file of a logical name at fullPath for writing: always a new file, created
+    // in place of a stale entry (a leftover file, a link, a FIFO; never written through), and
+    // locked against a second writer until the commit or the stream's end. IOException when it
+    // cannot be created or another writer holds it.
     static std::unique_ptr<CommitStream> OpenWrite(const std::string& name,
                                                    const std::string& fullPath);
-    // Open an existing file for reading. IOException when it cannot be opened.
+    // Open an existing plain file for reading; a link or a special file is not opened.
+    // IOException when it cannot be opened.
     static std::unique_ptr<CommitStream> OpenRead(const std::string& fullPath);
 
     CommitStream(const CommitStream&) = delete;
@@ -31,7 +34,8 @@ class CommitStream : public std::iostream {
     bool IsCommitPending() const { return commit_; }
     // Close the file (flushed and synced to disk for write streams); then, when the commit flag is
     // set, clear it and commit the temp file. Safe to call again. A write that did not fully reach
-    // the disk raises IOException and nothing is committed.
+    // the disk, or a temp file removed or replaced meanwhile, raises IOException and nothing is
+    // committed.
     void Close();
     // Return whether the file is still open.
     bool IsOpen() const;
@@ -43,10 +47,14 @@ class CommitStream : public std::iostream {
   private:
     class Buffer;
     CommitStream(std::unique_ptr<Buffer> buffer, std::string name);
+    void ReleaseLock();
 
     std::unique_ptr<Buffer> buffer_;
     std::string name_;
     bool commit_ = false;
+    // A second descriptor of a write stream's temp file: keeps its lock after the buffer closed,
+    // until the commit attempt or the stream's end.
+    int lock_ = -1;
 };
 
 }  // namespace orvo

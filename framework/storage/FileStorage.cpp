@@ -1,6 +1,7 @@
 #include "framework/storage/FileStorage.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "engine/io/BinaryWriter.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
+#include "framework/core/FrameworkRootBase.h"
 #include "framework/storage/BinaryStorable.h"
 #include "framework/storage/JsonBinarySerializer.h"
 #include "framework/storage/NodeSerializer.h"
@@ -35,9 +37,17 @@ constexpr const char* kTempSuffix = "-temp";
                               "': " + ec.message());
 }
 
+// Only a plain file counts as a stored copy: a link or a special file in the data folder is
+// never followed, read or moved as one.
 bool FileExists(const fs::path& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+// Whether anything at all is at the path, a dangling link included.
+bool EntryExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
 }
 
 void RemoveFile(const fs::path& path) {
@@ -56,6 +66,12 @@ void CopyFile(const fs::path& from, const fs::path& to, bool overwrite) {
     std::error_code ec;
     if (!FileExists(from)) {
         ThrowFileError("copy", from, std::make_error_code(std::errc::no_such_file_or_directory));
+    }
+    if (EntryExists(to) && !FileExists(to)) {
+        // Copying onto a link would write wherever it points.
+        if (!overwrite)
+            ThrowFileError("copy onto", to, std::make_error_code(std::errc::file_exists));
+        RemoveFile(to);
     }
     fs::copy_file(from, to,
                   overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
@@ -100,6 +116,9 @@ const char* FileVariantName(FileVariant variant) {
 }
 
 std::string FileStorage::StorageDirectory() {
+    if (const FrameworkRootBase* root = FrameworkRootBase::RootInstance()) {
+        return root->StorageDirectory();
+    }
     return engine::Application::persistentDataPath();
 }
 
@@ -156,7 +175,7 @@ void FileStorage::Move(const std::string& name, const std::string& newName) {
     if (!FileExists(from)) {
         ThrowFileError("move", from, std::make_error_code(std::errc::no_such_file_or_directory));
     }
-    if (fs::exists(to))
+    if (EntryExists(to))
         ThrowFileError("move onto", to, std::make_error_code(std::errc::file_exists));
     RenameFile(from, to);
     Delete(newName, FileVariant::Backup);
@@ -170,7 +189,7 @@ bool FileStorage::MoveVariant(const std::string& name, FileVariant variant,
     if (!FileExists(from)) return false;
     // rename replaces the target atomically, so the target is never deleted first: there is no
     // moment without it.
-    if (!overwrite && fs::exists(to)) return false;
+    if (!overwrite && EntryExists(to)) return false;
     RenameFile(from, to);
     return true;
 }
@@ -186,9 +205,15 @@ void FileStorage::Delete(const std::string& name, FileVariant variant) {
 }
 
 void FileStorage::CommitTemp(const std::string& name) {
+    // Without a complete temp file there is nothing to commit, and the main file must stay.
+    const fs::path temp = FullPath(name, FileVariant::Temp);
+    if (!FileExists(temp)) {
+        ThrowFileError("commit", temp, std::make_error_code(std::errc::no_such_file_or_directory));
+    }
     MoveVariant(name, FileVariant::Main, name, FileVariant::Backup, true);
-    MoveVariant(name, FileVariant::Temp, name, FileVariant::Main, true);
-    SyncDirectory(FullPath(name, FileVariant::Main));
+    const fs::path main = FullPath(name, FileVariant::Main);
+    RenameFile(temp, main);
+    SyncDirectory(main);
 }
 
 std::unique_ptr<CommitStream> FileStorage::OpenTempForWrite(const std::string& name) {
@@ -208,6 +233,24 @@ void FileStorage::SaveWith(const std::string& name, const Writer& writer) {
     stream->Close();
 }
 
+namespace {
+
+// Save with the writer, refusing (before the commit) what the matching load would refuse as too
+// large: a save that can never be read back must not replace one that can.
+void SaveWithin(const std::string& name, std::size_t limit, const FileStorage::Writer& writer) {
+    FileStorage::SaveWith(name, [&](CommitStream& stream) {
+        writer(stream);
+        const std::streamoff size = stream.tellp();
+        if (size < 0 || static_cast<std::uint64_t>(size) > limit) {
+            throw engine::IOException("FileStorage: '" + name + "' would take " +
+                                      std::to_string(size) + " bytes, more than the " +
+                                      std::to_string(limit) + " a load reads; not saved");
+        }
+    });
+}
+
+}  // namespace
+
 void FileStorage::SaveBinary(const std::string& name, BinaryStorable* object) {
     if (object == nullptr) {
         Delete(name);
@@ -225,7 +268,7 @@ void FileStorage::SaveXml(const std::string& name, XmlStorable* object) {
         Delete(name);
         return;
     }
-    SaveWith(name, [object](CommitStream& stream) {
+    SaveWithin(name, XmlStreams::kMaxDocumentBytes, [object](CommitStream& stream) {
         XmlStreams::WriteWith(stream, [object](xmlTextWriterPtr writer) { object->Write(writer); });
     });
 }
@@ -238,7 +281,7 @@ void FileStorage::SaveXmlDocument(const std::string& name, XmlDocumentStorable* 
     // The document is complete before any file is touched.
     const XmlStreams::Document document = XmlStreams::NewDocument();
     object->Write(document.get());
-    SaveWith(name, [&document](CommitStream& stream) {
+    SaveWithin(name, XmlStreams::kMaxDocumentBytes, [&document](CommitStream& stream) {
         XmlStreams::SaveDocument(stream, document.get());
     });
 }
@@ -261,7 +304,8 @@ void FileStorage::SaveNode(const std::string& name, const JsonNode* node,
     }
     std::optional<JsonBinarySerializer> fallback;
     NodeSerializer& used = OrDefault(serializer, fallback);
-    SaveWith(name, [&](CommitStream& stream) { used.Serialize(stream, node); });
+    SaveWithin(name, NodeSerializer::kMaxBytes,
+               [&](CommitStream& stream) { used.Serialize(stream, node); });
 }
 
 int FileStorage::LoadVariant(const std::string& name, FileVariant variant, const Reader& reader,

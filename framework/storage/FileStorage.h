@@ -30,7 +30,8 @@ class FileStorage {
     static constexpr int kMissing = 1;
     static constexpr int kFailed = 2;
 
-    // Return the directory the logical names are relative to: the persistent data path.
+    // Return the directory the logical names are relative to: the registered framework root's
+    // storage directory, or the persistent data path while no root is registered.
     static std::string StorageDirectory();
 
     // Return the path of a variant relative to the storage directory: the name itself, or
@@ -39,6 +40,8 @@ class FileStorage {
     // Return the full path of a variant.
     static std::string FullPath(const std::string& name, FileVariant variant);
 
+    // Only plain files count as copies: a link or a special file at a variant's name is never
+    // followed or read, and a save replaces it.
     // Return whether the main or the backup file exists.
     static bool Exists(const std::string& name);
     // Return whether one variant exists.
@@ -62,7 +65,8 @@ class FileStorage {
     // Delete one variant if it exists.
     static void Delete(const std::string& name, FileVariant variant);
 
-    // Commit the temp file: main -> backup, temp -> main, then sync the directory.
+    // Commit the temp file: main -> backup, temp -> main, then sync the directory. IOException,
+    // with main and backup untouched, when there is no temp file.
     static void CommitTemp(const std::string& name);
     // Open the temp file for writing; closing it after SetCommit commits.
     static std::unique_ptr<CommitStream> OpenTempForWrite(const std::string& name);
@@ -74,12 +78,14 @@ class FileStorage {
     static void SaveWith(const std::string& name, const Writer& writer);
     // Save an object through its binary write; null deletes main and backup.
     static void SaveBinary(const std::string& name, BinaryStorable* object);
-    // Save an object through its XML write; null deletes main and backup.
+    // Save an object through its XML write; null deletes main and backup. XML larger than a load
+    // reads (XmlStreams::kMaxDocumentBytes) raises IOException and is not committed; the same
+    // holds for the XML document.
     static void SaveXml(const std::string& name, XmlStorable* object);
     // Save an object as an XML document; null deletes main and backup.
     static void SaveXmlDocument(const std::string& name, XmlDocumentStorable* object);
     // Save a tree with the serializer (null: the binary node format); a null node deletes main
-    // and backup.
+    // and backup. More than NodeSerializer::kMaxBytes raise IOException and are not committed.
     static void SaveNode(const std::string& name, const JsonNode* node,
                          NodeSerializer* serializer = nullptr);
 

@@ -29,8 +29,9 @@ class SettingsStore {
     void MarkDirty() { dirty_ = true; }
 
     // Replace the tree with the stored one (main, else backup, else empty), dropping unsaved
-    // changes. Copies that exist but cannot be read are first moved aside under a distinct name
-    // and logged, so no later save overwrites them.
+    // changes. Copies that exist but cannot be read (a backup beside a readable main included)
+    // are first moved aside under a distinct free name and logged, so no later save overwrites
+    // them; until every such copy is moved, saving stays off.
     void Load();
     // Write the tree when loaded and dirty (or force); a write error propagates and the store
     // stays dirty.

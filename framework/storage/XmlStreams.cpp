@@ -101,7 +101,7 @@ void XmlStreams::WriteWith(std::ostream& stream,
 
 void XmlStreams::ReadWith(std::istream& stream, const std::string& name,
                           const std::function<void(xmlTextReaderPtr)>& read) {
-    InputContext context(stream, static_cast<std::size_t>(-1));
+    InputContext context(stream, kMaxDocumentBytes);
     xmlTextReaderPtr reader = xmlReaderForIO(ReadFromStream, CloseNothing, &context, name.c_str(),
                                              nullptr, XML_PARSE_NONET);
     if (reader == nullptr) {

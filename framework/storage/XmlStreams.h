@@ -21,13 +21,14 @@ class XmlStreams {
     };
     using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
 
-    // Largest XML file read into a document; a bigger one is damaged or hostile.
+    // Largest XML file read, as a document or through a reader; a bigger one is damaged or
+    // hostile.
     static constexpr std::size_t kMaxDocumentBytes = 64u * 1024 * 1024;
 
     // Create a writer on the stream, run write with it, flush and free it (the stream stays open).
     static void WriteWith(std::ostream& stream, const std::function<void(xmlTextWriterPtr)>& write);
     // Create a reader on the stream, run read with it and free it; FormatException when the XML
-    // was malformed. name appears in messages.
+    // was malformed or larger than kMaxDocumentBytes. name appears in messages.
     static void ReadWith(std::istream& stream, const std::string& name,
                          const std::function<void(xmlTextReaderPtr)>& read);
 

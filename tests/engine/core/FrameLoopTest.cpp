@@ -129,6 +129,43 @@ TEST_F(FrameLoopTest, TimedDestroyWaitsForScaledTime) {
     }
 }
 
+TEST_F(FrameLoopTest, TimedDestroyIsPendingFromTheCallUntilTheDeadline) {
+    // A pool must not hand out again what is scheduled to go: from Destroy(obj, t) on, the
+    // object, its children and its components read as pending.
+    struct Case {
+        const char* what;
+        bool destroyObject;  // else the component alone
+    };
+    struct Pooled : MonoBehaviour {};
+    for (const Case c : {Case{"game object", true}, Case{"component", false}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = GameObject::Create("pooled");
+        auto* component = parent->AddComponent<Pooled>();
+        GameObject* child = GameObject::Create("child");
+        child->transform().SetParent(&parent->transform());
+        Handle<GameObject> parentHandle(parent);
+        Handle<Pooled> componentHandle(component);
+        EXPECT_FALSE(component->IsPendingDestroy());
+        Object::Destroy(c.destroyObject ? static_cast<Object*>(parent) : component, 0.1f);
+        EXPECT_TRUE(component->IsPendingDestroy());
+        EXPECT_EQ(parent->IsPendingDestroy(), c.destroyObject);
+        EXPECT_EQ(child->IsPendingDestroy(), c.destroyObject);
+        StepSeconds(0.06);
+        ASSERT_TRUE(componentHandle);
+        EXPECT_TRUE(componentHandle->IsPendingDestroy());
+        StepSeconds(0.06);
+        EXPECT_FALSE(componentHandle);
+        EXPECT_EQ(static_cast<bool>(parentHandle), !c.destroyObject);
+        if (parentHandle) Object::DestroyImmediate(parentHandle.Get());
+    }
+    // A plain Destroy after a timed one does not wait for the timed one's deadline.
+    Handle<GameObject> object(GameObject::Create("doomed"));
+    Object::Destroy(object.Get(), 5.0f);
+    Object::Destroy(object.Get());
+    StepFrames(1);
+    EXPECT_FALSE(object);
+}
+
 TEST_F(FrameLoopTest, PhasesRunInFrameOrder) {
     Entries order;
     struct Probe : MonoBehaviour {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Prefab.h"
@@ -103,6 +106,90 @@ TEST_F(InstantiateTest, NestedInstantiateInsideABuilderWakesTheInnerTreeFirst) {
     GameObject* instance = Object::Instantiate(outer);
     EXPECT_EQ(order, (std::vector<std::string>{"inner", "inner returned", "outer"}));
     EXPECT_NE(instance->transform().Find("Inner"), nullptr);
+}
+
+// A tree whose root's Awake adds a component and instantiates a small prefab under itself:
+// everything in it must have woken by the time Instantiate returns, wherever it is called.
+struct Woken : MonoBehaviour {
+    bool woke = false;
+    void Awake() override { woke = true; }
+};
+
+Prefab LeafPrefab() {
+    return Prefab("Leaf", [](GameObject& root) { root.AddComponent<Woken>(); });
+}
+
+struct Grower : MonoBehaviour {
+    void Awake() override {
+        gameObject().AddComponent<Woken>();
+        Object::Instantiate(LeafPrefab(), &transform());
+    }
+};
+
+Prefab GrowingPrefab() {
+    return Prefab("Growing", [](GameObject& root) {
+        root.AddComponent<Grower>();
+        GameObject* child = GameObject::Create("child");
+        child->transform().SetParent(&root.transform(), false);
+        child->AddComponent<Woken>();
+    });
+}
+
+// Instantiate the growing prefab and return "woke" when all three of its Woken components have.
+std::string InstantiateAndCheck() {
+    GameObject* instance = Object::Instantiate(GrowingPrefab());
+    const auto woken = instance->GetComponentsInChildren<Woken>(true);
+    int awake = 0;
+    for (const Woken* component : woken)
+        awake += component->woke ? 1 : 0;
+    return std::to_string(awake) + " of " + std::to_string(woken.size()) + " woke";
+}
+
+struct CheckerInAwake : MonoBehaviour {
+    static std::string* next;
+    void Awake() override { *next = InstantiateAndCheck(); }
+};
+std::string* CheckerInAwake::next = nullptr;
+
+TEST_F(InstantiateTest, InstantiateReturnsWithTheWholeNewTreeAwakeWhereverItIsCalled) {
+    struct Case {
+        const char* where;
+        void (*run)(const std::function<void()>& stepFrame, std::string& result);
+    };
+    const Case cases[] = {
+        {"at top level",
+         [](const std::function<void()>&, std::string& result) { result = InstantiateAndCheck(); }},
+        {"inside a prefab builder",
+         [](const std::function<void()>&, std::string& result) {
+             Object::Instantiate(
+                 Prefab("Outer", [&result](GameObject&) { result = InstantiateAndCheck(); }));
+         }},
+        {"inside a scene builder",
+         [](const std::function<void()>& stepFrame, std::string& result) {
+             SceneManager::RegisterScene("Growing scene",
+                                         [&result](Scene) { result = InstantiateAndCheck(); });
+             SceneManager::LoadSceneAsync("Growing scene", LoadSceneMode::Additive);
+             stepFrame();
+             SceneManager::UnregisterScene("Growing scene");
+         }},
+        {"inside an Awake",
+         [](const std::function<void()>&, std::string& result) {
+             CheckerInAwake::next = &result;
+             GameObject::Create("checker")->AddComponent<CheckerInAwake>();
+         }},
+        {"inside an Awake run when a prefab build closes",
+         [](const std::function<void()>&, std::string& result) {
+             CheckerInAwake::next = &result;
+             Object::Instantiate(
+                 Prefab("Checker", [](GameObject& root) { root.AddComponent<CheckerInAwake>(); }));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::string result = "not run";
+        c.run([this] { StepFrames(1); }, result);
+        EXPECT_EQ(result, "3 of 3 woke");
+    }
 }
 
 }  // namespace

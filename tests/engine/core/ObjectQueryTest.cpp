@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/ObjectRegistry.h"
@@ -140,7 +145,7 @@ TEST_F(ObjectQueryTest, FindObjectOfTypeReturnsActiveMatchesInCreationOrder) {
 TEST_F(ObjectQueryTest, FindObjectOfTypeStaysRightAcrossManyRemovals) {
     std::vector<Handle<GameObject>> objects;
     for (int i = 0; i < 200; ++i) {
-        GameObject* object = GameObject::Create("o" + std::to_string(i));
+        GameObject* object = GameObject::Create(std::string("o").append(std::to_string(i)));
         object->AddComponent<Base>()->value = i;
         objects.emplace_back(object);
     }
@@ -153,6 +158,56 @@ TEST_F(ObjectQueryTest, FindObjectOfTypeStaysRightAcrossManyRemovals) {
         left.push_back(base->value);
     EXPECT_EQ(left, (std::vector<int>{49, 99, 149, 199}));
     EXPECT_EQ(Object::FindObjectOfType<Base>()->value, 49);
+}
+
+TEST_F(ObjectQueryTest, FindObjectOfTypeKeepsCreationOrderAsObjectsSwitchOnAndOff) {
+    // A pool: 100 objects, switched off and on in an order unlike their creation order, some
+    // through their parent, with destroys in between.
+    GameObject* holder = GameObject::Create("holder");
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* object = GameObject::Create("o" + std::to_string(i));
+        Base* base = i % 3 == 0 ? object->AddComponent<Derived>() : object->AddComponent<Base>();
+        base->value = i;
+        objects.push_back(object);
+    }
+    const auto values = [](bool includeInactive) {
+        std::vector<int> out;
+        for (Base* base : Object::FindObjectsOfType<Base>(includeInactive))
+            out.push_back(base->value);
+        return out;
+    };
+    const auto range = [](std::initializer_list<int> picks) { return std::vector<int>(picks); };
+    for (int i = 0; i < 98; ++i)
+        objects[static_cast<std::size_t>((i * 37) % 98)]->SetActive(false);
+    EXPECT_EQ(values(false), range({98, 99}));
+    EXPECT_EQ(Object::FindObjectOfType<Base>()->value, 98);
+    EXPECT_EQ(Object::FindObjectOfType<Derived>()->value, 99);
+    EXPECT_EQ(Object::FindObjectOfType<Base>(true)->value, 0);
+    const std::vector<int> all = values(true);
+    EXPECT_EQ(all.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+
+    for (int i : {50, 7, 93, 3})
+        objects[static_cast<std::size_t>(i)]->SetActive(true);
+    EXPECT_EQ(values(false), range({3, 7, 50, 93, 98, 99}));
+    EXPECT_EQ(Object::FindObjectOfType<Base>()->value, 3);
+    EXPECT_EQ(Object::FindObjectOfType<Derived>()->value, 3);
+
+    // Under an inactive parent, an active object counts as inactive, and back.
+    holder->SetActive(false);
+    objects[3]->transform().SetParent(&holder->transform());
+    EXPECT_EQ(Object::FindObjectOfType<Base>()->value, 7);
+    Object::DestroyImmediate(objects[7]);
+    EXPECT_EQ(Object::FindObjectOfType<Base>()->value, 50);
+    EXPECT_EQ(Object::FindObjectOfType<Derived>()->value, 93);
+    holder->SetActive(true);
+    EXPECT_EQ(values(false), range({3, 50, 93, 98, 99}));
+    EXPECT_EQ(values(true).size(), 99u);
+    // A component added to an inactive object starts among the inactive ones.
+    objects[0]->AddComponent<Other>();
+    EXPECT_EQ(Object::FindObjectOfType<Other>(), nullptr);
+    EXPECT_NE(Object::FindObjectOfType<Other>(true), nullptr);
 }
 
 TEST_F(ObjectQueryTest, GameObjectFindReturnsActiveObjectsByName) {

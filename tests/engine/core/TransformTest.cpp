@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/RectTransform.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/VectorExpect.h"
 
@@ -169,6 +170,39 @@ TEST_F(TransformTest, ChildrenKeepOrderAndSiblingIndexMovesThem) {
     second.SetAsFirstSibling();
     EXPECT_EQ(second.GetSiblingIndex(), 0);
     EXPECT_EQ(parent.GetSiblingIndex(), 1);
+}
+
+TEST_F(TransformTest, SceneRootsKeepTheirOrderAsRootsComeAndGo) {
+    std::vector<Transform*> roots;
+    for (int i = 0; i < 60; ++i)
+        roots.push_back(&Make(std::to_string(i)));
+    const Scene scene = roots.front()->gameObject().scene();
+    const int before = scene.rootCount() - 60;  // the scene may hold roots of its own
+    const auto names = [&] {
+        std::string out;
+        const auto all = scene.GetRootGameObjects();
+        for (std::size_t i = static_cast<std::size_t>(before); i < all.size(); ++i)
+            out += all[i]->name() + " ";
+        return out;
+    };
+    // Destroy all but every tenth, from the front, so the list sheds many holes on the way.
+    for (int i = 0; i < 60; ++i) {
+        if (i % 10 != 5)
+            Object::DestroyImmediate(&roots[static_cast<std::size_t>(i)]->gameObject());
+    }
+    EXPECT_EQ(names(), "5 15 25 35 45 55 ");
+    EXPECT_EQ(scene.rootCount(), before + 6);
+    EXPECT_EQ(roots[25]->GetSiblingIndex(), before + 2);
+    // A root that becomes a child leaves the list; made a root again, it goes last.
+    roots[15]->SetParent(roots[45]);
+    EXPECT_EQ(names(), "5 25 35 45 55 ");
+    roots[15]->SetParent(nullptr);
+    EXPECT_EQ(names(), "5 25 35 45 55 15 ");
+    roots[55]->SetSiblingIndex(before);
+    EXPECT_EQ(names(), "55 5 25 35 45 15 ");
+    EXPECT_EQ(roots[15]->GetSiblingIndex(), before + 5);
+    Make("new");
+    EXPECT_EQ(names(), "55 5 25 35 45 15 new ");
 }
 
 TEST_F(TransformTest, ParentingUnderAnInactiveObjectDeactivatesTheSubtree) {

@@ -212,5 +212,38 @@ TEST(CoroutineWaitsTest, ACoroutineStartedDuringAPassWaitsForTheNextOne) {
     }
 }
 
+Coroutine RecordEachFrame(std::vector<int>& frames, const int& frame, bool nextFrame) {
+    for (int i = 0; i < 3; ++i) {
+        if (nextFrame) {
+            co_await NextFrame{};
+        } else {
+            co_await WaitForSeconds(0.6f);
+        }
+        frames.push_back(frame);
+    }
+}
+
+Coroutine StartThenWait(CoroutineScheduler& scheduler, std::vector<int>& outer,
+                        std::vector<int>& inner, const int& frame, bool outerNextFrame) {
+    scheduler.Start(RecordEachFrame(inner, frame, !outerNextFrame), 2);
+    co_await RecordEachFrame(outer, frame, outerNextFrame);
+}
+
+TEST(CoroutineWaitsTest, ACoroutineStartedInsideAnotherKeepsItsOwnWait) {
+    // 0.25 s frames: next-frame waits resume in frames 1, 2, 3; 0.6 s waits in 3, 6, 9.
+    const std::vector<int> everyFrame{1, 2, 3};
+    const std::vector<int> timed{3, 6, 9};
+    for (const bool outerNextFrame : {true, false}) {
+        SCOPED_TRACE(outerNextFrame);
+        CoroutineTestFrame f;
+        std::vector<int> outer;
+        std::vector<int> inner;
+        f.scheduler.Start(StartThenWait(f.scheduler, outer, inner, f.frame, outerNextFrame), 1);
+        f.Steps(9);
+        EXPECT_EQ(outer, outerNextFrame ? everyFrame : timed);
+        EXPECT_EQ(inner, outerNextFrame ? timed : everyFrame);
+    }
+}
+
 }  // namespace
 }  // namespace engine

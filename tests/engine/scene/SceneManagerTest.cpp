@@ -55,7 +55,13 @@ TEST_F(SceneManagerTest, AdditiveLoadCompletesOnALaterFrameAfterItsObjectsWoke) 
         Journal().push_back(std::string("completed, done: ") + (op.isDone() ? "yes" : "no"));
     });
     EXPECT_FALSE(operation->isDone());
-    EXPECT_FALSE(SceneManager::GetSceneByName("Level").IsValid());
+    // The loading scene is there by name, not yet loaded; it is the one that completes.
+    const Scene loading = SceneManager::GetSceneByName("Level");
+    EXPECT_TRUE(loading.IsValid());
+    EXPECT_FALSE(loading.isLoaded());
+    EXPECT_EQ(loading.rootCount(), 0);
+    EXPECT_EQ(SceneManager::GetActiveScene(), before);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_EQ(TakeJournal(), Entries{});
 
     StepFrames(1);
@@ -68,6 +74,7 @@ TEST_F(SceneManagerTest, AdditiveLoadCompletesOnALaterFrameAfterItsObjectsWoke) 
                        "completed, done: yes"}));
 
     const Scene level = SceneManager::GetSceneByName("Level");
+    EXPECT_EQ(level, loading);
     EXPECT_TRUE(level.isLoaded());
     EXPECT_EQ(level.rootCount(), 1);
     EXPECT_EQ(level.GetRootGameObjects().front()->name(), "Level root");
@@ -87,7 +94,9 @@ TEST(SceneLoadProgressTest, ASlowLoadReportsProgressUntilItsFrameComes) {
     std::vector<float> progress;
     for (int frame = 0; frame < 3; ++frame) {
         progress.push_back(operation->progress());
-        EXPECT_FALSE(SceneManager::GetSceneByName("Slow").IsValid());
+        const Scene loading = SceneManager::GetSceneByName("Slow");
+        EXPECT_TRUE(loading.IsValid());
+        EXPECT_FALSE(loading.isLoaded());
         engine.StepFrames(1);
     }
     EXPECT_TRUE(operation->isDone());
@@ -95,6 +104,33 @@ TEST(SceneLoadProgressTest, ASlowLoadReportsProgressUntilItsFrameComes) {
     EXPECT_NEAR(progress[2], 0.6f, 1e-6f);
     EXPECT_TRUE(SceneManager::GetSceneByName("Slow").isLoaded());
     SceneManager::UnregisterScene("Slow");
+}
+
+TEST_F(SceneManagerTest, ALoadingSceneSurvivesASingleLoadAndVanishesWhenItsBuilderIsGone) {
+    LogCapture log;
+    SceneManager::LoadSceneAsync("Level", LoadSceneMode::Single);
+    SceneManager::LoadSceneAsync("Menu", LoadSceneMode::Additive);
+    const Scene menu = SceneManager::GetSceneByName("Menu");
+    // The name of a loading scene is taken, and nothing moves into it before it has loaded.
+    EXPECT_THROW(SceneManager::CreateScene("Menu"), ArgumentException);
+    EXPECT_THROW(SceneManager::MoveGameObjectToScene(GameObject::Create("early"), menu),
+                 ArgumentException);
+    StepFrames(1);
+    // The single load unloaded what was loaded, not the scene still on its way.
+    EXPECT_TRUE(SceneManager::GetSceneByName("Level").isLoaded());
+    EXPECT_TRUE(menu.isLoaded());
+    EXPECT_EQ(menu.rootCount(), 1);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+
+    SceneManager::RegisterScene("Gone", [](Scene) { GameObject::Create("gone"); });
+    SceneManager::LoadSceneAsync("Gone", LoadSceneMode::Additive);
+    const Scene gone = SceneManager::GetSceneByName("Gone");
+    EXPECT_TRUE(gone.IsValid());
+    SceneManager::UnregisterScene("Gone");
+    StepFrames(1);
+    EXPECT_FALSE(gone.IsValid());
+    EXPECT_FALSE(SceneManager::GetSceneByName("Gone").IsValid());
+    EXPECT_EQ(log.Count(LogType::Error, "'Gone' was unregistered"), 1);
 }
 
 TEST_F(SceneManagerTest, SingleLoadReplacesScenesButNotPersistentObjects) {

@@ -5,6 +5,7 @@
 #include "framework/storage/FileStorage.h"
 #include "framework/storage/JsonArray.h"
 #include "framework/storage/JsonObject.h"
+#include "framework/storage/JsonSerializer.h"
 #include "framework/storage/NodeSerializer.h"
 #include "framework/storage/StorageFixture.h"
 
@@ -44,6 +45,22 @@ TEST_F(FileStorageNodeTest, ASerializerThatThrowsHalfwayLeavesThePreviousTree) {
     EXPECT_EQ(Coins(FileStorage::LoadNode("save.dat")), 2);
     FileStorage::Delete("save.dat", FileVariant::Main);
     EXPECT_EQ(Coins(FileStorage::LoadNode("save.dat")), 1);
+}
+
+TEST_F(FileStorageNodeTest, ATreeTheReaderWouldRefuseIsNotSavedAndThePreviousStays) {
+    // One string as long as the read limit: with its key and framing the file would be larger.
+    auto big = Tree(9);
+    JsonObject::SetString(big.get(), "blob", std::string(NodeSerializer::kMaxBytes, 'x'));
+    JsonSerializer text;
+    NodeSerializer* const serializers[] = {nullptr, &text};
+    for (NodeSerializer* serializer : serializers) {
+        SCOPED_TRACE(serializer == nullptr ? "binary" : "text");
+        FileStorage::Delete("save.dat");
+        FileStorage::SaveNode("save.dat", Tree(1).get(), serializer);
+        EXPECT_THROW(FileStorage::SaveNode("save.dat", big.get(), serializer), engine::IOException);
+        EXPECT_EQ(Coins(FileStorage::LoadNode("save.dat", serializer)), 1);
+        EXPECT_FALSE(FileStorage::Exists("save.dat", FileVariant::Backup));
+    }
 }
 
 TEST_F(FileStorageNodeTest, SavingANullNodeDeletesBothCopies) {
@@ -112,7 +129,9 @@ TEST_F(FileStorageNodeTest, HostileMainBytesFailCleanlyAndTheBackupIsUsed) {
         {"trailing bytes", Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00})},
     };
     FileStorage::SaveNode("save.dat", Tree(42).get());
-    FileStorage::CommitTemp("save.dat");  // the good tree is now only the backup
+    // The good tree is now only the backup.
+    ASSERT_TRUE(FileStorage::MoveVariant("save.dat", FileVariant::Main, "save.dat",
+                                         FileVariant::Backup, true));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         WriteFile("save.dat", FileVariant::Main, c.bytes);

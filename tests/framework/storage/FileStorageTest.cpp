@@ -4,16 +4,20 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <fstream>
 #include <iterator>
 
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
+#include "framework/core/FrameworkRootBase.h"
 #include "framework/storage/BinaryStorable.h"
 #include "framework/storage/StorageFixture.h"
 #include "framework/storage/XmlDocumentStorable.h"
 #include "framework/storage/XmlStorable.h"
+#include "framework/storage/XmlStreams.h"
+#include "tests/support/EngineTest.h"
 
 namespace orvo {
 namespace {
@@ -399,7 +403,8 @@ TEST_F(FileStorageTest, MalformedXmlFailsTheAttemptAndTheBackupIsRead) {
         } else {
             FileStorage::SaveXmlDocument(name, &saved);
         }
-        FileStorage::CommitTemp(name);  // main becomes the backup
+        ASSERT_TRUE(
+            FileStorage::MoveVariant(name, FileVariant::Main, name, FileVariant::Backup, true));
         WriteFile(name, FileVariant::Main,
                   "<record player=\"bad\" score=\"1\"><unclosed></record>");
 
@@ -417,6 +422,84 @@ TEST_F(FileStorageTest, MalformedXmlFailsTheAttemptAndTheBackupIsRead) {
         EXPECT_EQ(loaded.score, 7);
         EXPECT_EQ(loaded.player, "p");
     }
+}
+
+TEST_F(FileStorageTest, XmlBeyondTheSizeLimitIsNeitherReadNorWritten) {
+    Record saved;
+    saved.score = 7;
+    saved.player = "p";
+    // Many small elements: each node is small, only the whole is too large.
+    const std::string element = "<e>" + std::string(1000, 'x') + "</e>";
+    const std::size_t count = XmlStreams::kMaxDocumentBytes / element.size() + 2;
+    for (const char* name : {"x.xml", "d.xml"}) {
+        SCOPED_TRACE(name);
+        const bool stream = std::string(name) == "x.xml";
+        const auto save = [&](Record& record) {
+            stream ? FileStorage::SaveXml(name, &record)
+                   : FileStorage::SaveXmlDocument(name, &record);
+        };
+        save(saved);
+        ASSERT_TRUE(
+            FileStorage::MoveVariant(name, FileVariant::Main, name, FileVariant::Backup, true));
+        {
+            std::ofstream out(PathOf(name), std::ios::binary);
+            out << "<record player=\"huge\" score=\"1\">";
+            for (std::size_t i = 0; i < count; ++i)
+                out << element;
+            out << "</record>";
+        }
+        LogCapture log;
+        Record loaded;
+        bool mainError = false;
+        const auto onMain = [&](const std::exception& e) {
+            mainError = std::string(e.what()).find("larger than") != std::string::npos;
+        };
+        EXPECT_TRUE(stream ? FileStorage::LoadXml(name, loaded, onMain)
+                           : FileStorage::LoadXmlDocument(name, loaded, onMain));
+        EXPECT_TRUE(mainError);
+        EXPECT_EQ(loaded.score, 7);
+
+        // What the reader refuses is not written either; the copy on disk stays.
+        FileStorage::Delete(name);
+        save(saved);
+        Record huge;
+        huge.player = std::string(XmlStreams::kMaxDocumentBytes, 'h');
+        EXPECT_THROW(save(huge), engine::IOException);
+        Record again;
+        EXPECT_TRUE(stream ? FileStorage::LoadXml(name, again)
+                           : FileStorage::LoadXmlDocument(name, again));
+        EXPECT_EQ(again.player, "p");
+        EXPECT_FALSE(Has(name, FileVariant::Backup));
+    }
+}
+
+// A root that keeps the files somewhere else than the engine's data path.
+class ElsewhereRoot : public FrameworkRootBase {
+  public:
+    static inline std::string directory;
+    std::string StorageDirectory() const override { return directory; }
+};
+
+class FileStorageRootTest : public engine::EngineTest {
+  protected:
+    void TearDown() override { engine::Application::Reset(); }
+    engine::TempDirectory data_{"blocktime-data"};
+    engine::TempDirectory elsewhere_{"blocktime-elsewhere"};
+};
+
+TEST_F(FileStorageRootTest, FilesLiveWhereTheRegisteredRootSays) {
+    ASSERT_TRUE(engine::Application::SetPersistentDataPath(data_.path().string()));
+    EXPECT_EQ(FileStorage::StorageDirectory(), data_.path().string());
+
+    ElsewhereRoot::directory = elsewhere_.path().string();
+    FrameworkRootBase::GetOrCreateRoot<ElsewhereRoot>();
+    EXPECT_EQ(FileStorage::StorageDirectory(), elsewhere_.path().string());
+    SaveText("save.dat", "there");
+    EXPECT_TRUE(std::filesystem::is_regular_file(elsewhere_.path() / "save.dat"));
+    EXPECT_FALSE(std::filesystem::exists(data_.path() / "save.dat"));
+    std::optional<std::string> read;
+    EXPECT_TRUE(FileStorage::Load("save.dat", TextReader(read)));
+    EXPECT_EQ(read, "there");
 }
 
 }  // namespace

@@ -93,8 +93,16 @@ TEST(JsonSerializerTest, ReaderKeepsTheOrderOfManyKeysAndFindsTheirDuplicates) {
         std::string text = "{";
         std::string expected = "{";
         for (int i = count; i > 0; --i) {
-            text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
-            expected += "k" + std::to_string(i) + ":Int32 " + std::to_string(i) + ",";
+            text.append("\"k")
+                .append(std::to_string(i))
+                .append("\": ")
+                .append(std::to_string(i))
+                .append(",");
+            expected.append("k")
+                .append(std::to_string(i))
+                .append(":Int32 ")
+                .append(std::to_string(i))
+                .append(",");
         }
         expected.back() = '}';
         EXPECT_EQ(ParseOutcome(text + "}"), expected);

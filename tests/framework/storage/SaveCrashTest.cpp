@@ -63,9 +63,13 @@ std::optional<int> LoadGeneration() {
     return generation;
 }
 
-// Child: save generations from first on, telling the parent of each completed one.
+// Child: save generations from first on, telling the parent of each completed one. It first
+// tells the one already on disk, so the parent's kill delay starts when saving does, however
+// long a loaded machine takes to schedule the child.
 [[noreturn]] void SaveForever(int first, int ackFd) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int onDisk = first - 1;
+    if (::write(ackFd, &onDisk, sizeof onDisk) != static_cast<ssize_t>(sizeof onDisk)) ::_exit(3);
     for (int g = first;; ++g) {
         Save(g);
         if (::write(ackFd, &g, sizeof g) != static_cast<ssize_t>(sizeof g)) ::_exit(3);
@@ -99,6 +103,8 @@ TEST_F(SaveCrashTest, SaveSurvivesKillDuringCommit) {
             SaveForever(onDisk + 1, ack[1]);
         }
         ::close(ack[1]);
+        int started = 0;
+        ASSERT_EQ(::read(ack[0], &started, sizeof started), static_cast<ssize_t>(sizeof started));
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;

@@ -1,6 +1,10 @@
 #include "framework/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
@@ -178,6 +182,93 @@ TEST_F(SettingsStoreTest, ABrokenMainIsMovedAsideSoItCannotDisplaceTheGoodBackup
     SettingsStore old("old.dat");
     old.Load();
     EXPECT_EQ(JsonObject::GetInt(old.Data().get(), "slot.value", 0), 3);
+}
+
+TEST_F(SettingsStoreTest, WithoutAFreeAsideNameSavingStaysOffEvenWhenTheBackupRead) {
+    for (int index = 1; index <= 1000; ++index)
+        WriteFile("save-unreadable-" + std::to_string(index) + ".dat", FileVariant::Main, "taken");
+    Store(FileVariant::Backup, TreeWith(3));
+    WriteFile("save.dat", FileVariant::Main,
+              "\x09"
+              "broken");
+    LogCapture log;
+    SettingsStore store("save.dat");
+    store.Load();
+    EXPECT_EQ(JsonObject::GetInt(store.Data().get(), "slot.value", 0), 3);
+    EXPECT_FALSE(store.IsLoaded());
+    EXPECT_TRUE(log.Contains(LogType::Error, "saving is off"));
+    store.Save(true);
+    store.Save(true);
+    EXPECT_EQ(ReadFile("save.dat", FileVariant::Main),
+              "\x09"
+              "broken");
+
+    // Once a move succeeds, saving is back on.
+    std::filesystem::remove(PathOf("save-unreadable-500.dat"));
+    store.Load();
+    EXPECT_TRUE(store.IsLoaded());
+    EXPECT_EQ(ReadFile("save-unreadable-500.dat", FileVariant::Main),
+              "\x09"
+              "broken");
+}
+
+TEST_F(SettingsStoreTest, AnAsideNameTakenByWhatIsNotAFileGoesOnToTheNextNumber) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* label;
+        FileVariant variant;
+        std::function<void(const fs::path&)> take;
+    };
+    const Case cases[] = {
+        {"directory at main", FileVariant::Main,
+         [](const fs::path& path) { fs::create_directory(path); }},
+        {"FIFO at backup", FileVariant::Backup,
+         [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"dangling link at main", FileVariant::Main,
+         [](const fs::path& path) { fs::create_symlink(path.string() + "-nowhere", path); }},
+        {"dangling link at temp", FileVariant::Temp,
+         [](const fs::path& path) { fs::create_symlink(path.string() + "-nowhere", path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path taken = PathOf("save-unreadable-1.dat", c.variant);
+        c.take(taken);
+        WriteFile("save.dat", FileVariant::Main, "\x07main");
+        WriteFile("save.dat", FileVariant::Backup,
+                  "\x07"
+                  "backup");
+        LogCapture log;
+        SettingsStore store("save.dat");
+        store.Load();
+        EXPECT_TRUE(store.IsLoaded());
+        EXPECT_EQ(ReadFile("save-unreadable-2.dat", FileVariant::Main), "\x07main");
+        EXPECT_EQ(ReadFile("save-unreadable-2.dat", FileVariant::Backup),
+                  "\x07"
+                  "backup");
+        EXPECT_FALSE(FileStorage::Exists("save.dat"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(taken)));
+        for (const char* aside : {"save-unreadable-1.dat", "save-unreadable-2.dat"}) {
+            for (const FileVariant variant :
+                 {FileVariant::Main, FileVariant::Backup, FileVariant::Temp})
+                fs::remove(PathOf(aside, variant));
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, AnUnreadableBackupBesideAGoodMainIsMovedAside) {
+    Store(FileVariant::Main, TreeWith(5));
+    WriteFile("save.dat", FileVariant::Backup, "\x07older");
+    LogCapture log;
+    SettingsStore store("save.dat");
+    store.Load();
+    EXPECT_EQ(JsonObject::GetInt(store.Data().get(), "slot.value", 0), 5);
+    EXPECT_TRUE(store.IsLoaded());
+    EXPECT_TRUE(log.Contains(LogType::Error, "save-unreadable-1-backup.dat"));
+    EXPECT_EQ(ReadFile("save-unreadable-1.dat", FileVariant::Backup), "\x07older");
+    store.Save(true);
+    store.Save(true);
+    EXPECT_EQ(ReadFile("save-unreadable-1.dat", FileVariant::Backup), "\x07older");
+    EXPECT_FALSE(Has("save-unreadable-1.dat", FileVariant::Main));
 }
 
 TEST_F(SettingsStoreTest, DeleteRemovesTheFilesButKeepsTheTree) {
