@@ -7,11 +7,6 @@
 
 namespace engine {
 
-Rect SlicedSprite::LocalRect(const SpriteDefinition& sprite) const {
-    const Vector2 size = dimensions_ * SpriteCollection::kUnitsPerPixel;
-    return {-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y};
-}
-
 int SlicedSprite::QuadCount(const SpriteDefinition&) const {
     return 9;
 }
@@ -24,10 +19,10 @@ void SlicedSprite::WriteQuads(Vertex* out, const Matrix4x4& toWorld,
     const float right = sprite.borders.y;
     const float top = sprite.borders.z;
     const float bottom = sprite.borders.w;
-    const float shrinkX = std::min(1.0f, left + right > 0 ? dimensions_.x / (left + right) : 1.0f);
-    const float shrinkY = std::min(1.0f, top + bottom > 0 ? dimensions_.y / (top + bottom) : 1.0f);
-    const float unitsX = area.width / std::max(dimensions_.x, 1e-6f);
-    const float unitsY = area.height / std::max(dimensions_.y, 1e-6f);
+    const float shrinkX = std::min(1.0f, left + right > 0 ? dimensions().x / (left + right) : 1.0f);
+    const float shrinkY = std::min(1.0f, top + bottom > 0 ? dimensions().y / (top + bottom) : 1.0f);
+    const float unitsX = area.width / std::max(dimensions().x, 1e-6f);
+    const float unitsY = area.height / std::max(dimensions().y, 1e-6f);
     const float xs[4] = {area.x, area.x + left * shrinkX * unitsX,
                          area.x + area.width - right * shrinkX * unitsX, area.x + area.width};
     const float ys[4] = {area.y, area.y + bottom * shrinkY * unitsY,

@@ -14,18 +14,13 @@ constexpr int kMaxRepeats = 256;
 
 }  // namespace
 
-Rect TiledSprite::LocalRect(const SpriteDefinition& sprite) const {
-    const Vector2 size = dimensions_ * SpriteCollection::kUnitsPerPixel;
-    return {-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y};
-}
-
 void TiledSprite::Repeats(const SpriteDefinition& sprite, int& columns, int& rows) const {
     const auto count = [](float length, float tile) {
         if (!(length > 0.0f) || !(tile > 0.0f)) return 0;
         return static_cast<int>(std::min<float>(std::ceil(length / tile), kMaxRepeats));
     };
-    columns = count(dimensions_.x, sprite.pixelSize.x);
-    rows = count(dimensions_.y, sprite.pixelSize.y);
+    columns = count(dimensions().x, sprite.pixelSize.x);
+    rows = count(dimensions().y, sprite.pixelSize.y);
 }
 
 int TiledSprite::QuadCount(const SpriteDefinition& sprite) const {
@@ -41,14 +36,14 @@ void TiledSprite::WriteQuads(Vertex* out, const Matrix4x4& toWorld,
     int rows = 0;
     Repeats(sprite, columns, rows);
     const Rect area = ScaledRect(LocalRect(sprite));
-    const float unitsX = area.width / dimensions_.x;
-    const float unitsY = area.height / dimensions_.y;
+    const float unitsX = area.width / dimensions().x;
+    const float unitsY = area.height / dimensions().y;
     for (int row = 0; row < rows; ++row) {
         const float y0 = static_cast<float>(row) * sprite.pixelSize.y;
-        const float h = std::min(sprite.pixelSize.y, dimensions_.y - y0);
+        const float h = std::min(sprite.pixelSize.y, dimensions().y - y0);
         for (int col = 0; col < columns; ++col) {
             const float x0 = static_cast<float>(col) * sprite.pixelSize.x;
-            const float w = std::min(sprite.pixelSize.x, dimensions_.x - x0);
+            const float w = std::min(sprite.pixelSize.x, dimensions().x - x0);
             const Rect local{area.x + x0 * unitsX, area.y + y0 * unitsY, w * unitsX, h * unitsY};
             const Rect uv{sprite.uv.x, sprite.uv.y, sprite.uv.width * (w / sprite.pixelSize.x),
                           sprite.uv.height * (h / sprite.pixelSize.y)};
