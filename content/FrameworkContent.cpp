@@ -21,9 +21,11 @@ namespace content {
 namespace {
 
 // The screen camera draws the world; the dialog camera draws the dialog canvases over it
-// (a higher depth, clearing only depth). Both sit behind the plane dialogs are put on.
+// (a higher depth, clearing only depth). Canvases sit at plane distances of 0, -15 and -30, on
+// or behind the cameras' own plane, so the cameras clip a range on both sides of it.
 constexpr float kHostCameraZ = -100.0f;
 constexpr float kHostCameraSize = 450.0f;
+constexpr float kHostClipRange = 1000.0f;
 
 engine::Camera* AddCamera(engine::GameObject& root, const char* name, float depth) {
     engine::GameObject* object = engine::GameObject::Create(name);
@@ -32,6 +34,8 @@ engine::Camera* AddCamera(engine::GameObject& root, const char* name, float dept
     auto* camera = object->AddComponent<engine::Camera>();
     camera->SetOrthographicSize(kHostCameraSize);
     camera->SetDepth(depth);
+    camera->SetNearClipPlane(-kHostClipRange);
+    camera->SetFarClipPlane(kHostClipRange);
     return camera;
 }
 
