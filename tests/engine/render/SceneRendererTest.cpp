@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FullScreenQuad.h"
 #include "engine/render/Material.h"
@@ -16,6 +17,8 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
 #include "support/GlRenderTest.h"
 
 namespace engine {
@@ -219,6 +222,40 @@ TEST_F(SceneRendererTest, RenderTextureOfHalfTheScreenIsRemadeWithoutLeaking) {
     light->targetTexture()->Release();
     EXPECT_FALSE(light->targetTexture()->IsCreated());
     EXPECT_EQ(device_->liveObjects().framebuffers, before.framebuffers - 1);
+}
+
+TEST_F(SceneRendererTest, ARawImageOnACameraCanvasShowsARenderTexture) {
+    // The light camera draws a red sprite on layer 4 into a half-size texture.
+    Camera* light = MakeCamera("Light", 0.0f);
+    light->SetCullingMask(1 << 4);
+    auto texture = std::make_shared<RenderTexture>(kWidth / 2, kHeight / 2, 1);
+    light->SetTargetTexture(texture);
+    SpriteRenderer* lit = MakeSprite({-80.0f, 0.0f, 0.0f}, Color::red, 80.0f);
+    lit->gameObject().SetLayer(4);
+
+    // The screen camera shows it through a canvas at plane distance 5 filling the right half.
+    Camera* screen = MakeCamera("Screen", 1.0f);
+    screen->SetCullingMask(1 << 5);
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->SetLayer(5);
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->worldCamera = screen;
+    canvas->planeDistance = 5.0f;
+    GameObject* imageObject = GameObject::Create("Image");
+    imageObject->SetLayer(5);
+    imageObject->transform().SetParent(&canvasObject->transform(), false);
+    auto* image = imageObject->AddComponent<RawImage>();
+    image->SetTexture(texture);
+    image->rectTransform().SetAnchorMin({0.5f, 0.0f});
+    image->rectTransform().SetAnchorMax({1.0f, 1.0f});
+    image->rectTransform().SetSizeDelta({0.0f, 0.0f});
+    Frame();
+
+    // The texture's left part (the sprite at x = -80 of a 320-unit view) shows in the image's
+    // left part: window x = 160 + (160 - 80) / 2 = 200.
+    EXPECT_TRUE(SameColour(Pixel(200, 120), kRed));
+    EXPECT_TRUE(SameColour(Pixel(290, 120), kBlack)) << "the texture's clear colour";
+    EXPECT_TRUE(SameColour(Pixel(80, 120), kBlack)) << "left of the image: the screen's clear";
 }
 
 TEST_F(SceneRendererTest, ScreenshotsOfTheWindowAndOfRenderTexturesArePngFiles) {
