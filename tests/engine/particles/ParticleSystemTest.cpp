@@ -76,6 +76,15 @@ TEST_F(ParticleSystemTest, FramesOfPlayMatchASimulationOfTheSameTime) {
     EXPECT_NEAR(played->particles().back().position.y, simulated->particles().back().position.y,
                 1e-3f);
     EXPECT_NEAR(played->time(), 1.0f, 1e-4f);
+
+    // At twice the simulation speed half the frames reach the same particle time.
+    ParticleSystem* fast = MakeEffect("fast", 5);
+    fast->simulationSpeed = 2.0f;
+    fast->Play();
+    StepFrames(25);
+    ASSERT_EQ(fast->particleCount(), simulated->particleCount());
+    EXPECT_NEAR(fast->particles().back().position.y, simulated->particles().back().position.y,
+                1e-3f);
 }
 
 TEST_F(ParticleSystemTest, PlaybackStatesAndTheChildrenFlag) {

@@ -183,6 +183,39 @@ TEST_F(SceneRendererTest, ShadersSeeGlobalArraysSetBeforeTheFrame) {
     EXPECT_TRUE(SameColour(At(0.0f, 0.0f), Color32{0, 255, 0, 255}));
 }
 
+constexpr const char* kGlobalTextureShader = R"(
+#ifdef VERTEX
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_TexCoord;
+uniform mat4 _ViewProjection;
+uniform mat4 _ObjectToWorld;
+out vec2 v_TexCoord;
+void main() {
+    gl_Position = _ViewProjection * _ObjectToWorld * vec4(a_Position, 1.0);
+    v_TexCoord = a_TexCoord;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _Pattern;
+in vec2 v_TexCoord;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_TexCoord) * texture(_Pattern, v_TexCoord); }
+#endif
+)";
+
+TEST_F(SceneRendererTest, AGlobalTextureIsSampledNextToTheMainTexture) {
+    MakeCamera();
+    auto material =
+        std::make_shared<Material>(std::make_shared<Shader>("Test/Pattern", kGlobalTextureShader));
+    SpriteRenderer* sprite = MakeSprite({0.0f, 0.0f, 0.0f}, Color::white, 40.0f,
+                                        Texture2D::Solid("yellow", Color32{255, 255, 0, 255}));
+    sprite->SetSharedMaterial(material);
+    Shader::SetGlobalTexture("_Pattern", Texture2D::Solid("green", Color32{0, 255, 255, 255}));
+    Frame();
+    EXPECT_TRUE(SameColour(At(0.0f, 0.0f), kGreen));
+}
+
 TEST_F(SceneRendererTest, RenderTextureOfHalfTheScreenIsRemadeWithoutLeaking) {
     Camera* screen = MakeCamera("Screen", 1.0f);
     Camera* light = MakeCamera("Light", 0.0f);
