@@ -12,6 +12,7 @@
 #include "engine/util/Random.h"
 #include "engine/util/TerminalText.h"
 #include "framework/core/Game.h"
+#include "timecontrol/TimeControlContent.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     engine::RenderDriver render(runtime);
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
+    timecontrol::RegisterTimeControlContent();
     orvo::Game::Instance();
     engine::AppShell shell(options, engine::AppShell::EngineFor(runtime));
     return shell.Run();
