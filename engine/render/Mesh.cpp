@@ -44,6 +44,11 @@ void Mesh::SetColors(std::span<const Color32> colors) {
     ++version_;
 }
 
+void Mesh::SetColors(std::span<const Color> colors) {
+    std::vector<Color32> bytes(colors.begin(), colors.end());
+    SetColors(std::span<const Color32>(bytes));
+}
+
 void Mesh::SetTriangles(std::span<const std::uint32_t> triangles) {
     if (triangles.size() % 3 != 0)
         throw ArgumentException("Mesh '" + name() + "': " + std::to_string(triangles.size()) +

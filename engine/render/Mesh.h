@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -28,6 +29,7 @@ class Mesh : public Object {
     void SetUVs(std::span<const Vector2> uvs);
     // Set the colours; the count must match the vertices.
     void SetColors(std::span<const Color32> colors);
+    void SetColors(std::span<const Color> colors);
     // Set the triangles, three indices each; an index past the vertices raises
     // ArgumentOutOfRangeException.
     void SetTriangles(std::span<const std::uint32_t> triangles);

@@ -29,6 +29,9 @@ struct CharacterInfo {
     Vector2 uvBottomLeft;
     Vector2 uvTopRight;
 
+    // The other two corners; glyphs are stored upright, never flipped or turned.
+    Vector2 uvTopLeft() const { return {uvBottomLeft.x, uvTopRight.y}; }
+    Vector2 uvBottomRight() const { return {uvTopRight.x, uvBottomLeft.y}; }
     int glyphWidth() const { return maxX - minX; }
     int glyphHeight() const { return maxY - minY; }
 };

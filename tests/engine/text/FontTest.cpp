@@ -28,6 +28,9 @@ TEST(FontTest, MetricsAndGlyphsOfDejaVuAtTheRequestedSize) {
     EXPECT_GT(info.advance, 10);
     EXPECT_GT(info.glyphHeight(), 10);
     EXPECT_EQ(info.minY, 0) << "H stands on the baseline";
+    EXPECT_EQ(info.uvTopLeft(), Vector2(info.uvBottomLeft.x, info.uvTopRight.y));
+    EXPECT_EQ(info.uvBottomRight(), Vector2(info.uvTopRight.x, info.uvBottomLeft.y));
+    EXPECT_GT(info.uvTopRight.y, info.uvBottomLeft.y) << "upright in the atlas";
     ASSERT_TRUE(font->GetCharacterInfo(U'é', info, 20));
     EXPECT_FALSE(font->GetCharacterInfo(U'H', info, 21)) << "sizes are separate glyphs";
 
