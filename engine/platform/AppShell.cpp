@@ -11,6 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/OffscreenContext.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/platform/SdlWindow.h"
@@ -72,16 +73,23 @@ void AppShell::LoadStartScene() {
 
 int AppShell::RunHeadless() {
     Debug::Log("AppShell: running headless");
-    // A screenshot needs pixels: a hidden window lends its context (software GL under Xvfb).
+    // A screenshot needs pixels: a context without a window (surfaceless EGL), else a hidden
+    // window's (both software GL where there is no GPU).
+    OffscreenContext offscreen;
     SdlWindow window;
     std::unique_ptr<GlGraphicsDevice> device;
     if (options_.screenshot) {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (!window.Open("Blocktime", true)) {
-            Debug::LogError("AppShell: no OpenGL context for the screenshot");
-            return kExitFailure;
+        if (offscreen.Open()) {
+            device = InstallDevice();
+            device->SetWindowFramebuffer(offscreen.framebuffer());
+        } else {
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            if (!window.Open("Blocktime", true)) {
+                Debug::LogError("AppShell: no OpenGL context for the screenshot");
+                return kExitFailure;
+            }
+            device = InstallDevice();
         }
-        device = InstallDevice();
     }
     LoadStartScene();
     bool captured = true;
@@ -92,6 +100,7 @@ int AppShell::RunHeadless() {
     }
     Finish();
     RemoveDevice(device);
+    offscreen.Close();
     window.Close();
     return captured ? kExitOk : kExitFailure;
 }

@@ -154,7 +154,7 @@ void GlGraphicsDevice::BeginTarget(RenderTexture* target, PixelRect viewport, in
                                    int windowHeight) {
     static_cast<void>(windowWidth);
     static_cast<void>(windowHeight);
-    unsigned framebuffer = 0;
+    unsigned framebuffer = windowFramebuffer_;
     if (target != nullptr) {
         Prepare(*target);
         framebuffer = target->gpu().secondary;
@@ -364,8 +364,8 @@ void GlGraphicsDevice::Release(GpuResource& resource, GpuKind kind) {
                 glDeleteTextures(1, &resource.primary);
             if (resource.secondary != 0 && framebuffers_.erase(resource.secondary) != 0) {
                 if (boundFramebuffer_ == resource.secondary) {
-                    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                    boundFramebuffer_ = 0;
+                    glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer_);
+                    boundFramebuffer_ = windowFramebuffer_;
                 }
                 glDeleteFramebuffers(1, &resource.secondary);
             }
@@ -487,7 +487,7 @@ bool GlGraphicsDevice::ReadPixels(RenderTexture* source, PixelRect area,
     // Errors of earlier calls would be taken for this read's.
     while (glGetError() != GL_NO_ERROR) {
     }
-    unsigned framebuffer = 0;
+    unsigned framebuffer = windowFramebuffer_;
     if (source != nullptr) {
         Prepare(*source);
         framebuffer = source->gpu().secondary;

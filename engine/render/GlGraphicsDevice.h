@@ -34,6 +34,9 @@ class GlGraphicsDevice final : public GraphicsDevice {
     void Release(GpuResource& resource, GpuKind kind) override;
     bool ReadPixels(RenderTexture* source, PixelRect area, std::vector<Color32>& out) override;
     GpuObjectCounts liveObjects() const override;
+    // Draw "to the window" into this framebuffer (a context without a window has one of its
+    // own); 0 is the window's.
+    void SetWindowFramebuffer(unsigned framebuffer) { windowFramebuffer_ = framebuffer; }
 
   private:
     struct Uniform {
@@ -62,6 +65,7 @@ class GlGraphicsDevice final : public GraphicsDevice {
     unsigned frameIndices_ = 0;
     unsigned whiteTexture_ = 0;
     unsigned boundFramebuffer_ = 0;
+    unsigned windowFramebuffer_ = 0;
     std::unordered_map<unsigned, Program> programs_;  // by GL program name
     std::unordered_set<unsigned> textures_;
     std::unordered_set<unsigned> framebuffers_;

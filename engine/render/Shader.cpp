@@ -28,9 +28,11 @@ PropertyNames& Names() {
     return names;
 }
 
+// Never destroyed: global textures are engine objects, and at exit the registry they leave may
+// already be gone.
 std::unordered_map<int, ShaderValue>& Globals() {
-    static std::unordered_map<int, ShaderValue> globals;
-    return globals;
+    static auto* globals = new std::unordered_map<int, ShaderValue>;
+    return *globals;
 }
 
 std::shared_ptr<Object> LoadShaderFile(const std::string& filePath, const std::string& name) {

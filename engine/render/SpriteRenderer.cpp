@@ -10,8 +10,11 @@
 namespace engine {
 
 const std::shared_ptr<Material>& SpriteRenderer::SpriteDefaultMaterial() {
-    static const std::shared_ptr<Material> material = Material::WithShader("Sprites/Default");
-    return material;
+    // Never destroyed, like every engine object a static holds: at exit the registry it would
+    // leave may already be gone.
+    static const auto* material =
+        new std::shared_ptr<Material>(Material::WithShader("Sprites/Default"));
+    return *material;
 }
 
 void SpriteRenderer::SetSprite(std::shared_ptr<Texture> texture, const Rect& region, Vector2 size,

@@ -170,10 +170,11 @@ TEST_F(AppShellTest, LoadsTheStartScene) {
 // What the renderer draws inside the step is what the window shows: the shell no longer
 // clears after the step, and the screenshot is taken after the last frame, before presenting.
 TEST_F(AppShellTest, DrawingInTheRenderHookReachesTheScreenshotOfTheLastFrame) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no display";
+    const char* found = std::getenv("DISPLAY");
+    const std::string display = found != nullptr ? found : "";
     for (const bool headless : {false, true}) {
-        SCOPED_TRACE(headless ? "headless" : "windowed");
+        SCOPED_TRACE(headless ? "headless, with no display at all" : "windowed");
+        if (!headless && display.empty()) continue;  // a window needs a display
         RuntimeOptions runtimeOptions;
         runtimeOptions.manualClock = true;
         Runtime runtime(runtimeOptions);
@@ -192,7 +193,11 @@ TEST_F(AppShellTest, DrawingInTheRenderHookReachesTheScreenshotOfTheLastFrame) {
         options.screenshot = path;
         AppShell shell(options, AppShell::EngineFor(runtime));
         shell.SetClearColor(1.0f, 0.0f, 0.0f);
-        ASSERT_EQ(shell.Run(), 0);
+        // Headless screenshots draw without any window system.
+        if (headless) ::unsetenv("DISPLAY");
+        const int status = shell.Run();
+        if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+        ASSERT_EQ(status, 0);
         auto shot = Texture2D::LoadPng(path, "shot");
         std::remove(path.c_str());
         ASSERT_NE(shot, nullptr);
