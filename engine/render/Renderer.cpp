@@ -12,6 +12,11 @@ std::vector<Renderer*>& Registry() {
     return renderers;
 }
 
+std::vector<Renderer*>& Prepared() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+
 }  // namespace
 
 Renderer::~Renderer() {
@@ -22,10 +27,15 @@ const std::vector<Renderer*>& Renderer::allRenderers() {
     return Registry();
 }
 
+const std::vector<Renderer*>& Renderer::preparedRenderers() {
+    return Prepared();
+}
+
 void Renderer::OnEnable() {
     if (registrySlot_ != 0xffffffffu) return;
     registrySlot_ = static_cast<std::uint32_t>(Registry().size());
     Registry().push_back(this);
+    if (wantsPrepare_) Prepared().push_back(this);
 }
 
 void Renderer::OnDisable() {
@@ -38,6 +48,8 @@ void Renderer::OnDisable() {
     last->registrySlot_ = registrySlot_;
     renderers.pop_back();
     registrySlot_ = 0xffffffffu;
+    // Few renderers ask to be prepared (text); a scan is enough.
+    if (wantsPrepare_) std::erase(Prepared(), this);
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {

@@ -40,12 +40,20 @@ class Renderer : public Behaviour {
     // Return whether Collect leaves out what the camera cannot see by itself (otherwise the
     // renderer's bounds are checked first).
     virtual bool CullsInCollect() const { return false; }
+    // Bring what it draws up to date before any camera collects (renderers that asked for it
+    // with WantsPrepare). A prepare may make others stale again, so the renderer runs the
+    // prepares twice.
+    virtual void PrepareForRender() {}
+    // Return the enabled renderers that asked to be prepared.
+    static const std::vector<Renderer*>& preparedRenderers();
 
     void OnEnable() override;
     void OnDisable() override;
 
   protected:
     Renderer() = default;
+    // Ask for PrepareForRender calls (call in the constructor).
+    void WantsPrepare() { wantsPrepare_ = true; }
     // The material drawn with: the set one, else the class's default.
     const Material* DrawMaterial() const;
     // The material used when none is set.
@@ -56,6 +64,7 @@ class Renderer : public Behaviour {
     bool ownsMaterial_ = false;
     int sortingOrder_ = 0;
     std::uint32_t registrySlot_ = 0xffffffffu;
+    bool wantsPrepare_ = false;
 };
 
 }  // namespace engine

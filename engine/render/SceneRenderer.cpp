@@ -32,6 +32,12 @@ void SceneRenderer::Render(GraphicsDevice& device) {
     static const int ambientId = Shader::PropertyToID("_AmbientLight");
     Shader::SetGlobalColor(ambientId, RenderSettings::ambientLight());
 
+    // Twice: a text that grows its font's atlas makes the texts prepared before it stale.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Renderer* renderer : Renderer::preparedRenderers())
+            renderer->PrepareForRender();
+    }
+
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });

@@ -46,6 +46,12 @@ std::shared_ptr<Texture2D> Texture2D::Solid(const std::string& name, Color32 col
     return texture;
 }
 
+void Texture2D::Reinitialize(int width, int height) {
+    SetSize(width, height);
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{});
+    Touch();
+}
+
 Color32 Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height())
         throw IndexOutOfRangeException("Texture '" + name() + "': pixel (" + std::to_string(x) +

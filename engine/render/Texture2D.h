@@ -28,6 +28,9 @@ class Texture2D : public Texture {
     std::span<const Color32> pixels() const noexcept { return pixels_; }
     // Write access to the pixels for bulk updates; call Apply afterwards.
     std::span<Color32> mutablePixels() noexcept { return pixels_; }
+    // Change the size, clearing every pixel to transparent black; the texture stays the same
+    // object, so whatever refers to it keeps doing so.
+    void Reinitialize(int width, int height);
     // Mark the pixels changed, so the device uploads them again.
     void Apply() { Touch(); }
 

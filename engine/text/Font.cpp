@@ -158,8 +158,8 @@ bool Font::Place(Glyph& glyph) {
 
 void Font::Grow() {
     const int size = texture_->width() * 2;
-    texture_ = std::make_shared<Texture2D>(name() + " atlas", size, size);
-    if (material_) material_->SetMainTexture(texture_);
+    // The same texture object grows: draws already queued this frame keep a valid texture.
+    texture_->Reinitialize(size, size);
     shelfX_ = kGlyphPadding;
     shelfY_ = kGlyphPadding;
     shelfHeight_ = 0;

@@ -17,6 +17,7 @@ namespace engine {
 
 Text::Text() : mesh_(std::make_shared<Mesh>("Text")) {
     mesh_->MarkDynamic();
+    WantsPrepare();
     // Texture coordinates move when the atlas grows: every text of that font makes its mesh
     // again. The token is removed with the text, so the handler never sees a freed one.
     rebuilt_ = Font::textureRebuilt().Add([this](Font* font) {

@@ -54,6 +54,7 @@ class Text : public Graphic {
     void Rebuild();
 
     void Collect(DrawQueue& queue, const Camera& camera) override;
+    void PrepareForRender() override { mesh(); }
 
   protected:
     const std::shared_ptr<Material>& DefaultMaterial() const override;

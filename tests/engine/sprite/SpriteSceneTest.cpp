@@ -7,6 +7,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
 #include "engine/sprite/SlicedSprite.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteCollection.h"
@@ -127,6 +128,38 @@ TEST_F(SpriteSceneTest, TileMapSlicedAndRotatedSpritesLandWhereTheCameraPutsThem
     EXPECT_GT(litIn({60.0f, -80.0f, 0.0f}, 120, 40), 200);
     EXPECT_EQ(litIn({60.0f, -130.0f, 0.0f}, 120, 40), 0);
     EXPECT_EQ(litIn({60.0f + 110.0f, -80.0f, 0.0f}, 60, 40), 0);
+}
+
+// Counts the bright pixels in a window rectangle around a centre.
+int LitPixels(GlGraphicsDevice& device, int cx, int cy, int w, int h) {
+    std::vector<Color32> pixels;
+    EXPECT_TRUE(device.ReadPixels(nullptr, {cx - w / 2, cy - h / 2, w, h}, pixels));
+    int lit = 0;
+    for (const Color32 p : pixels)
+        lit += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+    return lit;
+}
+
+TEST_F(SpriteSceneTest, ALabelLaidOutBeforeTheAtlasGrewStillShowsItsGlyphs) {
+    auto font =
+        std::make_shared<Font>("DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto* first = GameObject::Create("First")->AddComponent<Text>();
+    first->SetFont(font);
+    first->SetFontSize(30);
+    first->SetAlignment(TextAnchor::MiddleCenter);
+    first->rectTransform().SetSizeDelta({100.0f, 40.0f});
+    first->transform().SetPosition({-100.0f, 80.0f, 0.0f});
+    first->SetText("HHH");
+    first->mesh();  // laid out on the first, small atlas
+    // Off screen, but it still asks the font for glyphs, which grows the atlas.
+    auto* second = GameObject::Create("Second")->AddComponent<Text>();
+    second->SetFont(font);
+    second->SetFontSize(150);
+    second->transform().SetPosition({5000.0f, 0.0f, 0.0f});
+    second->SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    Frame();
+    EXPECT_GT(font->texture()->width(), 256);
+    EXPECT_GT(LitPixels(*device_, 160 - 100, 120 + 80, 100, 40), 150);
 }
 
 TEST_F(SpriteSceneTest, ParticlesDrawAsBillboardsWhereTheyAre) {

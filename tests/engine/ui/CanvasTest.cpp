@@ -7,6 +7,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderDriver.h"
+#include "engine/render/Texture2D.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RawImage.h"
@@ -81,6 +83,33 @@ TEST_F(CanvasTest, TextLaysOutLinesByAlignmentAndRebuildsOnChange) {
     EXPECT_EQ(text->mesh().vertices()[0].color.r, 255);
     EXPECT_EQ(text->mesh().vertices()[0].color.g, 0);
     EXPECT_THROW(text->SetFontSize(0), ArgumentOutOfRangeException);
+}
+
+TEST_F(CanvasTest, ALabelThatGrowsTheAtlasLeavesNoStaleGlyphsInTheFrame) {
+    RenderDriver driver(runtime());
+    GameObject::Create("camera")->AddComponent<Camera>()->transform().SetPosition({0, 0, -10});
+    // A font of its own, so the atlas starts small whatever other tests requested.
+    auto font =
+        std::make_shared<Font>("DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto* small = GameObject::Create("small")->AddComponent<Text>();
+    small->SetFont(font);
+    small->SetFontSize(12);
+    small->SetText("A");
+    auto* large = GameObject::Create("large")->AddComponent<Text>();
+    large->SetFont(font);
+    large->SetFontSize(150);
+    large->SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const Texture2D* atlas = font->texture().get();
+    StepFrames(1);
+    EXPECT_EQ(font->texture().get(), atlas) << "the atlas grows in place";
+    EXPECT_GT(atlas->width(), 256);
+    // The small label was laid out before the growth; it is laid out again before drawing.
+    CharacterInfo info;
+    ASSERT_TRUE(font->GetCharacterInfo(U'A', info, 12));
+    const Mesh& mesh = small->mesh();
+    ASSERT_EQ(mesh.vertexCount(), 4);
+    EXPECT_FLOAT_EQ(mesh.vertices()[0].u, info.uvBottomLeft.x);
+    EXPECT_FLOAT_EQ(mesh.vertices()[0].v, info.uvBottomLeft.y);
 }
 
 TEST_F(CanvasTest, SelectableTintsItsTargetWhileNotInteractable) {
