@@ -42,6 +42,7 @@ bool ValidFontName(std::string_view name) {
 
 struct Font::Face {
     FT_Face face = nullptr;
+    int pixelSize = 0;  // the size last set on the face
     ~Face() {
         if (face != nullptr) FT_Done_Face(face);
     }
@@ -94,7 +95,11 @@ int Font::CheckSize(int size) const {
 }
 
 void Font::SetPixelSize(int size) const {
+    // Setting a size makes FreeType scale the face's metrics; layout asks for one size many
+    // times in a row.
+    if (size == face_->pixelSize) return;
     FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(size));
+    face_->pixelSize = size;
 }
 
 int Font::Ascent(int size) const {
