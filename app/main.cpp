@@ -2,8 +2,10 @@
 #include <string>
 
 #include "content/FrameworkContent.h"
+#include "engine/anim/AnimationDriver.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/audio/AudioDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/platform/AppShell.h"
@@ -57,6 +59,10 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
     engine::RenderDriver render(runtime);
+    engine::AnimationDriver animation(runtime);
+    // Headless runs are silent; a desktop without sound falls back to the same null output.
+    engine::AudioDriver audio(
+        runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
     timecontrol::RegisterTimeControlContent();
