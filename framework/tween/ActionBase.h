@@ -36,6 +36,11 @@ class ActionBase {
     // Free label for stopping by tag.
     int Tag = INT_MAX;
 
+  protected:
+    // Return the target of a running action; a stopped action or a destroyed target raises
+    // NullReferenceException, which the manager logs and which ends the action.
+    ActionTarget& RunningTarget() const;
+
   private:
     ActionTarget* target_ = nullptr;
     std::weak_ptr<const void> targetLifetime_;

@@ -16,6 +16,8 @@ engine::Transform& GameObjectTarget::Placement() {
 }
 
 void GameObjectTarget::WarnNoColor() {
+    if (warnedNoColor_) return;
+    warnedNoColor_ = true;
     engine::Debug::LogWarning("GameObjectTarget: '" + name() +
                               "' has no colour; colour actions have no effect on it");
 }

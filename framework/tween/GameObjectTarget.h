@@ -6,7 +6,8 @@
 namespace orvo {
 
 // Makes a game object an action target: scale, position and rotation through its transform,
-// active through the object. A plain object has no colour: colour access warns and reads white.
+// active through the object. A plain object has no colour: colour reads answer white and writes
+// are ignored, with one warning per target (a colour action would otherwise warn every frame).
 // Subclasses with a colour override the colour pair.
 class GameObjectTarget : public CachedTransformBehaviour, public ActionTarget {
   public:
@@ -28,6 +29,8 @@ class GameObjectTarget : public CachedTransformBehaviour, public ActionTarget {
   private:
     engine::Transform& Placement();
     void WarnNoColor();
+
+    bool warnedNoColor_ = false;
 };
 
 }  // namespace orvo
