@@ -79,4 +79,20 @@ void GameObjectTarget::SetActive(bool value) {
     gameObject().SetActive(value);
 }
 
+void GameObjectTarget::RunAction(std::shared_ptr<ActionBase> action, ActionTimeMode timeMode) {
+    ActionManager::Instance().Run(*this, std::move(action), timeMode);
+}
+
+void GameObjectTarget::StopAction(const ActionBase& action) {
+    ActionManager::Instance().StopAction(*this, action);
+}
+
+void GameObjectTarget::StopActionByTag(int tag) {
+    ActionManager::Instance().StopActionByTag(*this, tag);
+}
+
+void GameObjectTarget::StopAllActions() {
+    ActionManager::Instance().StopAllActions(*this);
+}
+
 }  // namespace orvo

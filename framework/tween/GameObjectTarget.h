@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/core/CachedTransformBehaviour.h"
+#include "framework/tween/ActionManager.h"
 #include "framework/tween/ActionTarget.h"
 
 namespace orvo {
@@ -25,6 +28,16 @@ class GameObjectTarget : public CachedTransformBehaviour, public ActionTarget {
     void SetColor(engine::Color value) override;
     bool IsActive() override;
     void SetActive(bool value) override;
+
+    // Run the action on this target through the shared action manager.
+    void RunAction(std::shared_ptr<ActionBase> action,
+                   ActionTimeMode timeMode = ActionTimeMode::Default);
+    // Stop the action if it runs on this target.
+    void StopAction(const ActionBase& action);
+    // Stop the earliest started action of this target with the tag.
+    void StopActionByTag(int tag);
+    // Stop every action of this target.
+    void StopAllActions();
 
   private:
     engine::Transform& Placement();
