@@ -26,6 +26,9 @@ class RotateByAction : public IntervalAction {
     engine::Vector3 offset;
     int space;
     int axisMask;
+    // The angles at progress 1: start + offset, or for a rotate-to the destination's angle on
+    // the side the turn ends (destination plus whole turns).
+    engine::Vector3 end;
 };
 
 }  // namespace orvo

@@ -31,6 +31,11 @@ void RotateToAction::StartWithTarget(ActionTarget& target) {
     offset.x = Turn(start.x, destination.x, direction);
     offset.y = Turn(start.y, destination.y, direction);
     offset.z = Turn(start.z, destination.z, direction);
+    const auto landing = [](float from, float turn, float to) {
+        return to + 360.0f * std::round((from + turn - to) / 360.0f);
+    };
+    end = {landing(start.x, offset.x, destination.x), landing(start.y, offset.y, destination.y),
+           landing(start.z, offset.z, destination.z)};
 }
 
 }  // namespace orvo
