@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/math/Vector3.h"
+#include "framework/tween/ActionMasks.h"
 #include "framework/tween/IntervalAction.h"
 
 namespace orvo {

@@ -7,21 +7,17 @@
 #include "engine/util/Debug.h"
 #include "framework/tween/ActionManager.h"
 #include "framework/tween/TransformTarget.h"
+#include "tests/framework/tween/ActionDriver.h"
 #include "tests/framework/tween/ActionFakes.h"
 #include "tests/support/EngineTest.h"
 
 namespace orvo {
 namespace {
 
+using testing::ActionDriver;
 using testing::Call;
 using testing::CallLog;
 using testing::Probe;
-
-// Steps the shared action manager every frame, as the application host does.
-class ActionDriver : public engine::MonoBehaviour {
-  public:
-    void Update() override { ActionManager::Instance().Update(); }
-};
 
 class GameObjectTargetTest : public engine::EngineTest {
   protected:
