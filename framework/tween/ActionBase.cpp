@@ -14,13 +14,9 @@ void ActionBase::Stop() {
     targetLifetime_.reset();
 }
 
-ActionTarget& ActionBase::RunningTarget() const {
-    ActionTarget* target = Target();
-    if (target == nullptr) {
-        throw engine::NullReferenceException(
-            "ActionBase: the action is not running or its target was destroyed");
-    }
-    return *target;
+void ActionBase::ThrowNotRunning() {
+    throw engine::NullReferenceException(
+        "ActionBase: the action is not running or its target was destroyed");
 }
 
 }  // namespace orvo
