@@ -2,8 +2,10 @@
 #include <string>
 
 #include "content/FrameworkContent.h"
+#include "engine/anim/AnimationDriver.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/audio/AudioDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/platform/AppShell.h"
@@ -11,6 +13,7 @@
 #include "engine/util/Random.h"
 #include "engine/util/TerminalText.h"
 #include "framework/core/Game.h"
+#include "timecontrol/TimeControlContent.h"
 
 namespace {
 
@@ -54,8 +57,13 @@ int main(int argc, char** argv) {
     runtimeOptions.manualClock = options.headless;
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
+    engine::AnimationDriver animation(runtime);
+    // Headless runs are silent; a desktop without sound falls back to the same null output.
+    engine::AudioDriver audio(
+        runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
+    timecontrol::RegisterTimeControlContent();
     orvo::Game::Instance();
     engine::AppShell shell(options, engine::AppShell::EngineFor(runtime));
     return shell.Run();

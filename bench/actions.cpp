@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "bench/support/AllocationCount.h"
 #include "framework/tween/ActionManager.h"
 #include "framework/tween/IntervalAction.h"
 #include "framework/tween/MoveToAction.h"
 #include "tests/framework/tween/ActionFakes.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ engine::Vector3 MoveDestination(int i) {
 
 // Report the allocations made since `before`, per step of the timed loop.
 void ReportAllocations(benchmark::State& state, long long before) {
-    const long long made = bench_support::AllocationCount() - before;
+    const long long made = engine::testing_support::AllocationCount() - before;
     state.counters["allocs_per_step"] =
         static_cast<double>(made) /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -119,7 +119,7 @@ void BM_ManagerStepOfMoves(benchmark::State& state) {
                     orvo::ActionTimeMode::Scaled);
     }
     manager.Update(kDt, kDt);  // the first ticks
-    const long long before = bench_support::AllocationCount();
+    const long long before = engine::testing_support::AllocationCount();
     for (auto _ : state) {
         manager.Update(kDt, kDt);
         benchmark::ClobberMemory();
@@ -145,7 +145,7 @@ void BM_BareLerpOfMoves(benchmark::State& state) {
         positions[static_cast<std::size_t>(i)] = MoveStart(i);
         steps.push_back({MoveStart(i), MoveDestination(i) - MoveStart(i), 0.0f});
     }
-    const long long before = bench_support::AllocationCount();
+    const long long before = engine::testing_support::AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {
             Move& m = steps[static_cast<std::size_t>(i)];

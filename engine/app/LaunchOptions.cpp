@@ -58,6 +58,8 @@ LaunchParseResult LaunchOptions::Parse(std::span<const std::string_view> args) {
                 return Fail("option " + TerminalText::Quoted(name) + " takes no value");
             if (name == "--headless") {
                 options.headless = true;
+            } else if (name == "--mouse-touch") {
+                options.mouseAsTouch = true;
             } else if (name == "--help" || name == "-h") {
                 options.help = true;
             } else {
@@ -109,12 +111,13 @@ LaunchParseResult LaunchOptions::Parse(int argc, const char* const* argv) {
 
 std::string LaunchOptions::Usage() {
     return "usage: blocktime [--headless] [--frames N] [--data-dir DIR] [--seed N] [--scene NAME]"
-           " [--help] [--]\n"
+           " [--mouse-touch] [--help] [--]\n"
            "  --headless       run without a window or sound\n"
            "  --frames N       stop after N frames\n"
            "  --data-dir DIR   keep saves in DIR (default $XDG_DATA_HOME/blocktime)\n"
            "  --seed N         seed of the shared random generator\n"
            "  --scene NAME     start in the scene NAME\n"
+           "  --mouse-touch    let the left mouse button act as a finger\n"
            "  --help           print this text\n"
            "  --               end of the options\n";
 }

@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlEventPump.h"
@@ -54,6 +55,7 @@ int AppShell::Run() {
     QuitSignals::Clear();
     if (!QuitSignals::Install())
         Debug::LogWarning("AppShell: cannot handle SIGINT, SIGTERM and SIGHUP");
+    if (options_.mouseAsTouch) Input::SetMouseAsTouch(true);
     const int status = options_.headless ? RunHeadless() : RunWindowed();
     QuitSignals::Uninstall();
     return status;

@@ -14,9 +14,10 @@ LaunchParseResult ParseArgs(std::vector<std::string_view> args) {
 
 TEST(LaunchOptionsTest, AcceptsEveryOptionInBothForms) {
     auto r = ParseArgs({"--headless", "--frames", "3", "--data-dir", "/tmp/d", "--seed", "-7",
-                        "--scene", "Title"});
+                        "--scene", "Title", "--mouse-touch"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.headless);
+    EXPECT_TRUE(r.options.mouseAsTouch);
     EXPECT_EQ(r.options.frames, 3);
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
     EXPECT_EQ(r.options.seed, -7);
@@ -26,6 +27,7 @@ TEST(LaunchOptionsTest, AcceptsEveryOptionInBothForms) {
     r = ParseArgs({"--frames=0", "--seed=2147483647", "--scene=Main Menu", "--data-dir=a=b"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.mouseAsTouch) << "off unless asked for";
     EXPECT_EQ(r.options.frames, 0);
     EXPECT_EQ(r.options.seed, 2147483647);
     EXPECT_EQ(r.options.scene, "Main Menu");
@@ -65,6 +67,7 @@ TEST(LaunchOptionsTest, RefusesBadArguments) {
         {{"--data-dir", ""}, "needs a value"},
         {{"--scene"}, "needs a value"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--mouse-touch=1"}, "takes no value"},
         {{"--headless", "--frames", "2", "extra"}, "unknown option 'extra'"},
     };
     for (const Case& c : cases) {
@@ -129,7 +132,7 @@ TEST(LaunchOptionsTest, ErrorsShowTheTypedTextEscaped) {
 TEST(LaunchOptionsTest, UsageNamesEveryOption) {
     const std::string usage = LaunchOptions::Usage();
     for (const char* option : {"--headless", "--frames N", "--data-dir DIR", "--seed N",
-                               "--scene NAME", "--help", "[--]"}) {
+                               "--scene NAME", "--mouse-touch", "--help", "[--]"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/resource/Resources.h"
 #include "framework/tween/CurveEase.h"
+#include "framework/tween/EaseCurveLibrary.h"
 #include "framework/tween/SequenceAction.h"
 #include "tests/framework/tween/ActionFakes.h"
 
@@ -163,25 +165,84 @@ TEST(EaseTest, AnOvershootingEaseHandsASequenceProgressBeyondItsEnds) {
     EXPECT_GT(std::stof(last.substr(2)), 1.0f);
 }
 
-// A straight line from (0, 0) to (1, 2), standing in for an animation curve.
-class DoublingCurve : public EaseCurve {
-  public:
-    float Evaluate(float t) const override { return 2.0f * t; }
-};
-
-TEST(EaseTest, CurveEaseFollowsItsCurveAndRefusesNone) {
+TEST(EaseTest, CurveEaseFollowsItsCurve) {
     ActionManager manager;
     FakeTarget target;
     CallLog log;
-    manager.Run(
-        target,
-        std::make_shared<CurveEase>(Probe("move", 1.0f, log), std::make_shared<DoublingCurve>()),
-        ActionTimeMode::Scaled);
+    manager.Run(target,
+                std::make_shared<CurveEase>(Probe("move", 1.0f, log),
+                                            engine::AnimationCurve::Linear(0, 0, 1, 2)),
+                ActionTimeMode::Scaled);
     manager.Update(0.0f, 0.0f);
     manager.Update(0.25f, 0.0f);
     EXPECT_EQ(log, (CallLog{"move:0", "move:0.5"}));
-    EXPECT_THROW(CurveEase(Probe("move", 1.0f, log), nullptr), engine::ArgumentNullException);
     EXPECT_THROW(SineInEase(nullptr), engine::ArgumentNullException);
+}
+
+// Registers a library under the path the curve ease looks in, for one test.
+class CurveLibraryScope {
+  public:
+    CurveLibraryScope() {
+        engine::Resources::Register(EaseCurveLibrary::kResourcePath, [this] { return library; });
+    }
+    ~CurveLibraryScope() {
+        engine::Resources::Unregister(EaseCurveLibrary::kResourcePath);
+        engine::Resources::ClearCache();
+    }
+    CurveLibraryScope(const CurveLibraryScope&) = delete;
+    CurveLibraryScope& operator=(const CurveLibraryScope&) = delete;
+
+    std::shared_ptr<EaseCurveLibrary> library =
+        engine::ScriptableObject::CreateInstance<EaseCurveLibrary>();
+};
+
+TEST(EaseTest, NamedCurvesComeFromTheLibraryAndAreFixedWhenTheEaseIsBuilt) {
+    CallLog log;
+    CurveLibraryScope scope;
+    auto doubling =
+        std::make_shared<NamedCurve>("double", engine::AnimationCurve::Linear(0, 0, 1, 2));
+    scope.library->Add(std::make_shared<NamedCurve>("identity"));
+    scope.library->Add(doubling);
+    scope.library->Add(
+        std::make_shared<NamedCurve>("double", engine::AnimationCurve::Linear(0, 0, 1, 3)));
+    scope.library->Add(nullptr);
+    EXPECT_EQ(scope.library->Count(), 3);
+    ASSERT_EQ(EaseCurveLibrary::Instance(), scope.library);
+
+    CurveEase identity(Probe("a", 1.0f, log), "identity");
+    EXPECT_FLOAT_EQ(identity.Ease(0.25f), 0.25f);
+    CurveEase first(Probe("a", 1.0f, log), "double");  // the first entry of that name
+    EXPECT_FLOAT_EQ(first.Ease(0.25f), 0.5f);
+    doubling->SetCurve(engine::AnimationCurve::Linear(0, 0, 1, 10));
+    EXPECT_FLOAT_EQ(first.Ease(0.25f), 0.5f);
+    EXPECT_TRUE(scope.library->Remove(*doubling));
+    EXPECT_FALSE(scope.library->Remove(*doubling));
+    EXPECT_FLOAT_EQ(CurveEase(Probe("a", 1.0f, log), "double").Ease(0.25f), 0.75f);
+
+    try {
+        CurveEase(Probe("a", 1.0f, log), "Double");
+        ADD_FAILURE() << "a name is matched exactly";
+    } catch (const engine::KeyNotFoundException& e) {
+        EXPECT_NE(std::string(e.what()).find("'Double'"), std::string::npos);
+    }
+    EXPECT_THROW(scope.library->RemoveAt(2), engine::ArgumentOutOfRangeException);
+    scope.library->Clear();
+    EXPECT_EQ(scope.library->Find("identity"), nullptr);
+}
+
+TEST(EaseTest, ANamedCurveWithoutALibraryIsAClearError) {
+    CallLog log;
+    ASSERT_EQ(EaseCurveLibrary::Instance(), nullptr);
+    try {
+        CurveEase(Probe("a", 1.0f, log), "bounce");
+        ADD_FAILURE();
+    } catch (const engine::KeyNotFoundException& e) {
+        EXPECT_NE(std::string(e.what()).find("'bounce'"), std::string::npos);
+    }
+    // A library that appears later is found: the missing one is looked for again.
+    CurveLibraryScope scope;
+    scope.library->Add(std::make_shared<NamedCurve>("bounce"));
+    EXPECT_FLOAT_EQ(CurveEase(Probe("a", 1.0f, log), "bounce").Ease(0.5f), 0.5f);
 }
 
 }  // namespace
