@@ -10,8 +10,9 @@ void MoveByAction::StartWithTarget(ActionTarget& target) {
 
 void MoveByAction::Update(float t) {
     ActionTarget& target = RunningTarget();
-    SetPosition(target, space,
-                Interpolate(GetPosition(target, space), start, offset, end, t, axisMask));
+    // With every axis masked nothing of the current position survives: it need not be read.
+    const engine::Vector3 current = axisMask == AxisMask::All ? start : GetPosition(target, space);
+    SetPosition(target, space, Interpolate(current, start, offset, end, t, axisMask));
 }
 
 }  // namespace orvo
