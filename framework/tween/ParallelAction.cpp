@@ -28,6 +28,8 @@ void ParallelAction::Stop() {
 
 void ParallelAction::Update(float t) {
     for (const auto& action : actions_) {
+        // A child may have stopped the parallel (and so every child): the rest must not run.
+        if (Target() == nullptr) return;
         const float share = duration == 0.0f ? 1.0f : action->Duration() / duration;
         if (share == 1.0f) {
             action->Update(t);

@@ -153,6 +153,18 @@ TEST_F(CompositeActionTest, AZeroDurationChildOfAParallelGetsOneAtTheStart) {
     EXPECT_EQ(log, (CallLog{"z:1"}));
 }
 
+TEST_F(CompositeActionTest, AChildThatStopsItsParallelEndsTheUpdate) {
+    auto parallel = std::make_shared<ParallelAction>(
+        ActionList{std::make_shared<CallbackAction>([this] { manager.StopAllActions(target); }),
+                   Probe("after", 1.0f, log)});
+    engine::LogCapture capture;
+    manager.Run(target, parallel, kScaled);
+    Frames({0.1f});
+    EXPECT_EQ(log, (CallLog{"after:stop"}));
+    EXPECT_EQ(capture.Count(engine::LogType::Exception), 0);
+    EXPECT_EQ(manager.ActionCount(target), 0);
+}
+
 TEST_F(CompositeActionTest, RepeatRestartsItsInnerActionForEachRepetition) {
     auto repeat = std::make_shared<RepeatAction>(Probe("a", 1.0f, log), 4);
     EXPECT_EQ(repeat->Duration(), 4.0f);
