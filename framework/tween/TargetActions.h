@@ -4,9 +4,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Selectable.h"
 #include "framework/core/GetOrAddComponent.h"
 #include "framework/tween/ActionManager.h"
 #include "framework/tween/GameObjectTarget.h"
+#include "framework/tween/GraphicTarget.h"
+#include "framework/tween/RendererTarget.h"
+#include "framework/tween/SpriteRendererTarget.h"
+#include "framework/tween/Tk2dSpriteTarget.h"
 #include "framework/tween/TransformTarget.h"
 
 namespace orvo {
@@ -53,5 +58,32 @@ class TargetActions {
 using TransformActions = TargetActions<TransformTarget, engine::Transform>;
 // Actions on any component, through whatever GameObjectTarget (or subclass) its object has.
 using ComponentActions = TargetActions<GameObjectTarget, engine::Component>;
+// Actions whose colour is a UI graphic's colour.
+using GraphicActions = TargetActions<GraphicTarget, engine::Graphic>;
+// Actions whose colour is a renderer's shared material colour.
+using RendererActions = TargetActions<RendererTarget, engine::Renderer>;
+// Actions whose colour is a sprite renderer's colour.
+using SpriteRendererActions = TargetActions<SpriteRendererTarget, engine::SpriteRenderer>;
+// Actions whose colour is a kit sprite's colour.
+using SpriteActions = TargetActions<Tk2dSpriteTarget, engine::BaseSprite>;
+
+// Actions on a selectable's target graphic, as GraphicActions on that graphic; a selectable
+// without a live target graphic raises NullReferenceException.
+class SelectableActions {
+  public:
+    static void RunAction(engine::Selectable& selectable, std::shared_ptr<ActionBase> action,
+                          ActionTimeMode timeMode = ActionTimeMode::Default) {
+        GraphicActions::RunAction(*selectable.targetGraphic, std::move(action), timeMode);
+    }
+    static void StopAction(engine::Selectable& selectable, const ActionBase& action) {
+        GraphicActions::StopAction(*selectable.targetGraphic, action);
+    }
+    static void StopActionByTag(engine::Selectable& selectable, int tag) {
+        GraphicActions::StopActionByTag(*selectable.targetGraphic, tag);
+    }
+    static void StopAllActions(engine::Selectable& selectable) {
+        GraphicActions::StopAllActions(*selectable.targetGraphic);
+    }
+};
 
 }  // namespace orvo

@@ -7,6 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Debug.h"
 #include "framework/tween/ActionFactory.h"
 #include "framework/tween/ColorToAction.h"
@@ -156,6 +159,28 @@ TEST_F(TargetActionsTest, ColourActionsOnAPlainTargetChangeNothingAndWarnOnce) {
     EXPECT_EQ(capture.Count(engine::LogType::Warning, "'object'"), 1);
     EXPECT_EQ(TransformActions::GetTarget(object->transform()).GetColor(), engine::Color::white);
     EXPECT_EQ(manager().ActionCount(TransformActions::GetTarget(object->transform())), 0);
+}
+
+TEST_F(TargetActionsTest, ColourFamiliesReachTheirComponentsColour) {
+    auto* sprite = object->AddComponent<engine::SpriteRenderer>();
+    SpriteRendererActions::RunAction(
+        *sprite,
+        std::make_shared<ColorToAction>(ChannelMask::All, engine::Color{1, 0, 0, 0}, 0.1f));
+    engine::GameObject* button = engine::GameObject::Create("button");
+    auto* image = button->AddComponent<engine::RawImage>();
+    auto* selectable = button->AddComponent<engine::Selectable>();
+    selectable->targetGraphic = image;
+    SelectableActions::RunAction(*selectable, std::make_shared<FadeToAction>(0.25f, 0.1f));
+    engine::LogCapture capture;
+    StepSeconds(0.5);
+    EXPECT_EQ(sprite->color(), engine::Color(1, 0, 0, 0));
+    EXPECT_EQ(image->color(), engine::Color(1, 1, 1, 0.25f));
+    EXPECT_EQ(capture.Count(engine::LogType::Warning), 0);
+    EXPECT_EQ(object->GetComponents<SpriteRendererTarget>().size(), 1u);
+    EXPECT_EQ(&GraphicActions::GetTarget(*image), button->GetComponent<GraphicTarget>());
+
+    selectable->targetGraphic = nullptr;
+    EXPECT_THROW(SelectableActions::StopAllActions(*selectable), engine::NullReferenceException);
 }
 
 TEST_F(TargetActionsTest, ADestroyedAdapterTakesItsActionsAlongAndAFreshOneIsAdded) {
