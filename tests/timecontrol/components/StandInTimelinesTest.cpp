@@ -22,39 +22,6 @@
 namespace timecontrol {
 namespace {
 
-// An object with one of every component kind a timeline scales, at known values.
-struct Rig {
-    explicit Rig(const char* name) : object(engine::GameObject::Create(name)) {
-        animation = object->AddComponent<engine::Animation>();
-        for (const char* state : {"walk", "run"}) {
-            animation->AddClip(std::make_shared<engine::AnimationClip>(state), state);
-            animation->states().back().speed = 2.0f;
-        }
-        animator = object->AddComponent<engine::Animator>();
-        animator->SetSpeed(2.0f);
-        agent = object->AddComponent<engine::NavMeshAgent>();
-        agent->speed = 4.0f;
-        agent->angularSpeed = 100.0f;
-        trail = object->AddComponent<engine::TrailRenderer>();
-        trail->time = 2.0f;
-        wind = object->AddComponent<engine::WindZone>();
-        wind->windMain = 3.0f;
-        wind->windTurbulence = 2.0f;
-        wind->windPulseFrequency = 0.5f;
-        wind->windPulseMagnitude = 0.25f;
-        terrain = object->AddComponent<engine::Terrain>();
-        terrain->terrainData->wavingGrassSpeed = 0.75f;
-    }
-
-    engine::GameObject* object;
-    engine::Animation* animation;
-    engine::Animator* animator;
-    engine::NavMeshAgent* agent;
-    engine::TrailRenderer* trail;
-    engine::WindZone* wind;
-    engine::Terrain* terrain;
-};
-
 struct StandInCase {
     float scale;
     float stateSpeed;
