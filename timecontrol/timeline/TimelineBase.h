@@ -105,15 +105,12 @@ class TimelineBase : public engine::MonoBehaviour {
     // Move a timeline of the last build back into the list; false when it is not there.
     bool Keep(const ComponentTimelineInterface* kept, TimelineList& previous);
     // Free the retired component timelines, outside any walk over the list.
-    void FreeRetired() noexcept { retired_.clear(); }
+    void FreeRetired() noexcept {
+        if (!retired_.empty()) retired_.clear();
+    }
 
-    bool enabledOnce_ = false;
-    bool started_ = false;
-    float recordingInterval_ = 0.5f;
-    TimelineList componentTimelines_;
-    // Component timelines a rebuild dropped: a rebuild can run from inside a walk over the
-    // list (a message sent by a component timeline), so they live until the next frame.
-    TimelineList retired_;
+    // The fields by kind are read when building, not per frame; the list the frame walks
+    // comes last, next to the timeline's own per-frame fields.
     AnimationTimeline* animation_ = nullptr;
     AnimatorTimeline* animator_ = nullptr;
     std::vector<AudioSourceTimeline*> audioSources_;
@@ -123,6 +120,13 @@ class TimelineBase : public engine::MonoBehaviour {
     TrailRendererTimeline* trailRenderer_ = nullptr;
     TransformTimeline* transform_ = nullptr;
     RecorderInterface* recorder_ = nullptr;
+    // Component timelines a rebuild dropped: a rebuild can run from inside a walk over the
+    // list (a message sent by a component timeline), so they live until the next frame.
+    TimelineList retired_;
+    bool enabledOnce_ = false;
+    bool started_ = false;
+    float recordingInterval_ = 0.5f;
+    TimelineList componentTimelines_;
 };
 
 }  // namespace timecontrol
