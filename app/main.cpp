@@ -8,7 +8,10 @@
 #include "engine/audio/AudioDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
+#include "engine/physics/PhysicsDriver.h"
+#include "engine/physics2d/Physics2DDriver.h"
 #include "engine/platform/AppShell.h"
+#include "engine/render/RenderDriver.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Random.h"
 #include "engine/util/TerminalText.h"
@@ -57,6 +60,9 @@ int main(int argc, char** argv) {
     runtimeOptions.manualClock = options.headless;
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
+    engine::Physics2DDriver physics2d(runtime);
+    engine::PhysicsDriver physics3d(runtime);
+    engine::RenderDriver render(runtime);
     engine::AnimationDriver animation(runtime);
     // Headless runs are silent; a desktop without sound falls back to the same null output.
     engine::AudioDriver audio(

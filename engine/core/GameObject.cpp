@@ -53,7 +53,10 @@ void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31)
         throw ArgumentOutOfRangeException("Layer " + std::to_string(layer) + " of GameObject '" +
                                           name() + "' is outside 0..31");
+    if (layer == layer_) return;
     layer_ = layer;
+    if (TransformWatcher* watcher = transform_->watcher())
+        watcher->LayerChanged(*transform_, transform_->watchCookie());
 }
 
 void GameObject::SetActive(bool active) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Collider;
 class Collider2D;
 class Collision2D;
 
@@ -46,6 +47,9 @@ class MonoBehaviour : public Behaviour {
     virtual void OnCollisionEnter2D(Collision2D& collision) { static_cast<void>(collision); }
     virtual void OnCollisionStay2D(Collision2D& collision) { static_cast<void>(collision); }
     virtual void OnCollisionExit2D(Collision2D& collision) { static_cast<void>(collision); }
+    virtual void OnTriggerEnter(Collider& other) { static_cast<void>(other); }
+    virtual void OnTriggerStay(Collider& other) { static_cast<void>(other); }
+    virtual void OnTriggerExit(Collider& other) { static_cast<void>(other); }
     // Called when the size of the object's RectTransform changes.
     virtual void OnRectTransformDimensionsChange() {}
     // Called by GameObject::SendMessage with the message's method name.

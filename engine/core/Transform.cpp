@@ -157,6 +157,10 @@ void Transform::TakePlaceOf(Transform& other) {
         child->parent_ = this;
     other.parent_ = nullptr;
     other.children_.clear();
+    // Whoever watched the old transform goes on hearing of this one.
+    watcher_ = other.watcher_;
+    watchCookie_ = other.watchCookie_;
+    other.watcher_ = nullptr;
     dirty_ = false;
     MarkDirty();
 }
@@ -195,6 +199,7 @@ void Transform::MarkDirty() {
     // the root down), so the walk stops there.
     if (dirty_) return;
     dirty_ = true;
+    if (watcher_ != nullptr) watcher_->TransformChanged(*this, watchCookie_);
     for (Transform* child : children_)
         child->MarkDirty();
 }

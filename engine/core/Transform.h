@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,21 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+
+class Transform;
+
+// Told when a watched transform's world placement goes stale (it or an ancestor was written,
+// or it moved in the hierarchy), and when its object changes layer. A subsystem that mirrors
+// placements (physics) watches only the transforms it mirrors and reads them back before it
+// relies on them; reading makes the transform fresh again, so the next write is told as well.
+class TransformWatcher {
+  public:
+    virtual void TransformChanged(Transform& transform, std::uint32_t cookie) = 0;
+    virtual void LayerChanged(Transform& transform, std::uint32_t cookie) = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+};
 
 // The space a relative move or turn is given in.
 enum class Space { World, Self };
@@ -84,6 +100,15 @@ class Transform : public Component {
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
     void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up);
 
+    // Change signal.
+    // Tell watcher (with cookie) whenever the world placement goes stale; null stops it.
+    void SetWatcher(TransformWatcher* watcher, std::uint32_t cookie = 0) noexcept {
+        watcher_ = watcher;
+        watchCookie_ = cookie;
+    }
+    TransformWatcher* watcher() const noexcept { return watcher_; }
+    std::uint32_t watchCookie() const noexcept { return watchCookie_; }
+
   protected:
     // Called after the local position was written (RectTransform keeps its anchors by it).
     virtual void LocalPositionWritten() {}
@@ -113,6 +138,8 @@ class Transform : public Component {
     std::vector<Transform*> children_;
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity;
     mutable Quaternion worldRotation_{};
+    TransformWatcher* watcher_ = nullptr;
+    std::uint32_t watchCookie_ = 0;
     mutable bool dirty_ = true;
 };
 
