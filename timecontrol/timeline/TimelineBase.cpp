@@ -1,8 +1,10 @@
 #include "timecontrol/timeline/TimelineBase.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/core/GameObject.h"
+#include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 #include "timecontrol/components/AnimationTimeline.h"
 #include "timecontrol/components/AnimatorTimeline.h"
@@ -92,6 +94,21 @@ bool TimelineBase::Keep(const ComponentTimelineInterface* kept, TimelineList& pr
 }
 
 template <class TTimeline, class TComponent>
+TTimeline* TimelineBase::Build(TComponent* component) {
+    auto built = std::make_unique<TTimeline>(GetTimeline(), component);
+    const ComponentTimelineInterface* raw = built.get();
+    try {
+        return AddComponentTimeline(std::move(built));
+    } catch (const std::exception& exception) {
+        // One kind that cannot be built (say, one refusing the current scale) must not leave
+        // the kinds after it unbuilt.
+        std::erase_if(componentTimelines_, [raw](const auto& entry) { return entry.get() == raw; });
+        engine::Debug::LogException(exception);
+        return nullptr;
+    }
+}
+
+template <class TTimeline, class TComponent>
 void TimelineBase::CacheKind(TTimeline*& field, TComponent* component, TimelineList& previous) {
     // A kept timeline is not initialized again: while time is stopped or reversed the component
     // holds scaled values, and copying them would lose the base values for good.
@@ -99,9 +116,7 @@ void TimelineBase::CacheKind(TTimeline*& field, TComponent* component, TimelineL
         Keep(field, previous)) {
         return;
     }
-    field = nullptr;
-    if (component != nullptr)
-        field = AddComponentTimeline(std::make_unique<TTimeline>(GetTimeline(), component));
+    field = component != nullptr ? Build<TTimeline>(component) : nullptr;
 }
 
 void TimelineBase::CacheAudioSources(TimelineList& previous) {
@@ -120,10 +135,9 @@ void TimelineBase::CacheAudioSources(TimelineList& previous) {
         const bool wrapped = std::any_of(
             audioSources_.begin(), audioSources_.end(),
             [source](AudioSourceTimeline* timeline) { return timeline->GetComponent() == source; });
-        if (!wrapped) {
-            audioSources_.push_back(
-                AddComponentTimeline(std::make_unique<AudioSourceTimeline>(GetTimeline(), source)));
-        }
+        if (wrapped) continue;
+        if (AudioSourceTimeline* built = Build<AudioSourceTimeline>(source))
+            audioSources_.push_back(built);
     }
 }
 

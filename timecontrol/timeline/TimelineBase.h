@@ -79,7 +79,8 @@ class TimelineBase : public engine::MonoBehaviour {
     // source, and its recorder timeline (the transform's). Building again keeps every
     // component timeline whose component is still there, with the base values it copied, and
     // drops those whose component is gone; a new one on a started timeline is adjusted and
-    // started at once, so it joins in the current time scale.
+    // started at once, so it joins in the current time scale. A kind whose component timeline
+    // throws while it is built is logged and left out; the other kinds are built.
     virtual void CacheComponents();
     // Initialize a new component timeline and append it to the list; return it.
     template <class T>
@@ -102,6 +103,9 @@ class TimelineBase : public engine::MonoBehaviour {
     template <class TTimeline, class TComponent>
     void CacheKind(TTimeline*& field, TComponent* component, TimelineList& previous);
     void CacheAudioSources(TimelineList& previous);
+    // Add a component timeline for the component; one that throws is logged and left out.
+    template <class TTimeline, class TComponent>
+    TTimeline* Build(TComponent* component);
     // Move a timeline of the last build back into the list; false when it is not there.
     bool Keep(const ComponentTimelineInterface* kept, TimelineList& previous);
     // Free the retired component timelines, outside any walk over the list.

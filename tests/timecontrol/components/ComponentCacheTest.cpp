@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/util/Debug.h"
 #include "tests/timecontrol/components/ComponentTimelineTest.h"
 #include "timecontrol/components/AnimationTimeline.h"
 #include "timecontrol/components/AnimatorTimeline.h"
@@ -115,6 +116,34 @@ TEST_F(ComponentCacheTest, BuildingWhileStoppedOrReversedBuildsEveryKind) {
         EXPECT_FLOAT_EQ(rig.animator->speed(), 2.0f);
         engine::Object::Destroy(rig.object);
     }
+}
+
+TEST_F(ComponentCacheTest, AKindThatThrowsWhileBuiltIsLeftOutAndTheOthersAreBuilt) {
+    engine::GameObject* object = engine::GameObject::Create("odd");
+    auto* animator = object->AddComponent<engine::Animator>();
+    animator->SetSpeed(2.0f);
+    auto* timeline = AddTimeline<RebuildableTimeline>(*object);
+    StepFrames(2);
+    auto* source = object->AddComponent<engine::AudioSource>();
+    source->SetPitch(1.5f);
+    auto* trail = object->AddComponent<engine::TrailRenderer>();
+    // The audio source refuses a pitch of NaN, so its new timeline throws as it joins.
+    timeline->SetTimeScale(std::numeric_limits<float>::quiet_NaN());
+    engine::LogCapture log;
+    EXPECT_NO_THROW(timeline->Rebuild());
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 1);
+    EXPECT_TRUE(timeline->GetAudioSources().empty());
+    ASSERT_NE(timeline->GetTrailRenderer(), nullptr);
+    EXPECT_EQ(timeline->GetTrailRenderer()->GetComponent(), trail);
+    EXPECT_EQ(Listed(*timeline), (std::vector<const ComponentTimelineInterface*>{
+                                     timeline->GetAnimator(), timeline->GetTrailRenderer(),
+                                     timeline->GetTransform()}));
+
+    SetScale(0.5f);
+    timeline->Rebuild();
+    ASSERT_NE(timeline->GetAudioSource(), nullptr);
+    EXPECT_FLOAT_EQ(source->pitch(), 0.75f);
+    EXPECT_FLOAT_EQ(animator->speed(), 1.0f);
 }
 
 // A component timeline whose update has the timeline build its list again, as a receiver of a
