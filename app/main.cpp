@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsDriver.h"
 #include "engine/physics2d/Physics2DDriver.h"
 #include "engine/platform/AppShell.h"
+#include "engine/render/RenderDriver.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Random.h"
 #include "engine/util/TerminalText.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     engine::InputDriver input(runtime);
     engine::Physics2DDriver physics2d(runtime);
     engine::PhysicsDriver physics3d(runtime);
+    engine::RenderDriver render(runtime);
     engine::AnimationDriver animation(runtime);
     // Headless runs are silent; a desktop without sound falls back to the same null output.
     engine::AudioDriver audio(
