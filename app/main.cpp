@@ -6,6 +6,7 @@
 #include "engine/app/LaunchOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
+#include "engine/particles/ParticleDriver.h"
 #include "engine/platform/AppShell.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Random.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     runtimeOptions.manualClock = options.headless;
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
+    // Before the renderer, so each frame draws the particles of that frame.
+    engine::ParticleDriver particles(runtime);
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
     orvo::Game::Instance();

@@ -20,6 +20,13 @@ class Random {
     static void SetDefaultSeed(std::optional<std::int32_t> seed);
     static std::optional<std::int32_t> DefaultSeed();
 
+    // The engine's shared generator (main thread only). It starts from the default seed, or the
+    // clock without one, and starts over when the default seed is set.
+    // Return an integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    static std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive);
+    // Return a float in [minInclusive, maxInclusive], both ends included.
+    static float Range(float minInclusive, float maxInclusive);
+
     // Return a value in [0, 2147483647).
     std::int32_t Next();
     // Return a value in [0, maxValue) (0 for 0); a negative maxValue raises
