@@ -9,6 +9,7 @@
 #include "engine/particles/ParticleDriver.h"
 #include "engine/platform/AppShell.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/Font.h"
 #include "engine/util/Random.h"
 #include "framework/core/Game.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     engine::InputDriver input(runtime);
     // Before the renderer, so each frame draws the particles of that frame.
     engine::ParticleDriver particles(runtime);
+    engine::Font::RegisterLoaders();
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
     orvo::Game::Instance();
