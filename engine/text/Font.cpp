@@ -144,7 +144,6 @@ Font::Font(std::string name, std::unique_ptr<Face> face, int fontSize, int maxAt
       fontSize_(fontSize) {
     const FT_Size_Metrics& metrics = face_->face->size->metrics;
     ascent_ = Pixels(metrics.ascender);
-    descent_ = Pixels(metrics.descender);
     lineHeight_ = Pixels(metrics.height);
     unitsPerEm_ = face_->face->units_per_EM;
 }

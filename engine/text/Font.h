@@ -49,7 +49,6 @@ class Font : public Object {
     // Metrics at fontSize.
     int fontSize() const noexcept { return fontSize_; }
     int ascent() const noexcept { return ascent_; }
-    int descent() const noexcept { return descent_; }
     int lineHeight() const noexcept { return lineHeight_; }
 
     // Return whether the face has a glyph for the character.
@@ -92,7 +91,6 @@ class Font : public Object {
     std::vector<char32_t> requestScratch_;
     int fontSize_;
     int ascent_ = 0;
-    int descent_ = 0;
     int lineHeight_ = 0;
     int unitsPerEm_ = 1;
 };

@@ -119,6 +119,31 @@ TEST_F(ParticleSystemTest, FramesOfAnotherLengthGiveTheSameParticles) {
     EXPECT_NEAR(once->time(), framed->time(), 1e-5f);
 }
 
+TEST_F(ParticleSystemTest, AReplayFromARestartRepeatsEmissionChanges) {
+    // What a rewindable timeline does every frame: restart, then simulate up to each recorded
+    // emission change, apply it, and simulate on to the wanted time.
+    ParticleSystem* live = MakeSystem(42, "live");
+    ParticleSystem* replayed = MakeSystem(42, "replayed");
+    replayed->Pause();
+    StepFrames(40);
+    live->emission().enabled = false;
+    StepFrames(25);
+    live->emission().enabled = true;
+    StepFrames(35);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        replayed->Simulate(0.0f, true, true);
+        replayed->emission().enabled = true;
+        replayed->Simulate(0.8f, true, false);
+        replayed->emission().enabled = false;
+        replayed->Simulate(0.5f, true, false);
+        replayed->emission().enabled = true;
+        replayed->Simulate(0.7f, true, false);
+        ASSERT_TRUE(replayed->isPaused());
+        ExpectSameParticles(*live, *replayed, 1e-3f);
+    }
+}
+
 TEST_F(ParticleSystemTest, TheSeedDecidesTheParticles) {
     ParticleSystem* a = MakeSystem(5);
     ParticleSystem* b = MakeSystem(5);
