@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/particles/ParticleDriver.h"
@@ -283,6 +284,26 @@ TEST_F(ParticleSystemTest, PauseStopAndClearActOnChildrenWhenAsked) {
     EXPECT_TRUE(parent->IsAlive(true));
     parent->Clear();
     EXPECT_EQ(child->particleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, FramesAdvanceOnlyActiveSystemsByScaledTime) {
+    ParticleSystem* system = MakeSystem(13);
+    system->main().startLifetime = 10.0f;
+    StepFrames(10);
+    EXPECT_NEAR(system->time(), 0.2f, 1e-5f);
+    Time::SetTimeScale(0.0f);
+    StepFrames(10);
+    EXPECT_NEAR(system->time(), 0.2f, 1e-5f);
+    Time::SetTimeScale(0.5f);
+    StepFrames(10);
+    EXPECT_NEAR(system->time(), 0.3f, 1e-5f);
+    Time::SetTimeScale(1.0f);
+    system->gameObject().SetActive(false);
+    StepFrames(10);
+    EXPECT_NEAR(system->time(), 0.3f, 1e-5f);
+    system->gameObject().SetActive(true);
+    StepFrames(10);
+    EXPECT_NEAR(system->time(), 0.5f, 1e-5f);
 }
 
 TEST_F(ParticleSystemTest, PlayOnAwakeReadsTheSettingsMadeAfterAddComponent) {
