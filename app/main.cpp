@@ -2,8 +2,10 @@
 #include <string>
 
 #include "content/FrameworkContent.h"
+#include "engine/anim/AnimationDriver.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/audio/AudioDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/particles/ParticleDriver.h"
@@ -11,7 +13,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Font.h"
 #include "engine/util/Random.h"
+#include "engine/util/TerminalText.h"
 #include "framework/core/Game.h"
+#include "timecontrol/TimeControlContent.h"
 
 namespace {
 
@@ -36,7 +40,8 @@ int main(int argc, char** argv) {
 
     if (options.dataDir) {
         if (!engine::Application::SetPersistentDataPath(*options.dataDir)) {
-            return UsageError("cannot use '" + *options.dataDir + "' as the data folder");
+            return UsageError("cannot use " + engine::TerminalText::Quoted(*options.dataDir) +
+                              " as the data folder");
         }
     } else {
         // A missing save folder is logged; the game still starts and its saves report failure.
@@ -46,7 +51,7 @@ int main(int argc, char** argv) {
     // from this one.
     engine::Random::SetDefaultSeed(options.seed);
     if (options.scene && !engine::SceneManager::IsSceneRegistered(*options.scene)) {
-        return UsageError("no scene named '" + *options.scene + "'");
+        return UsageError("no scene named " + engine::TerminalText::Quoted(*options.scene));
     }
 
     // Headless runs keep a manual real clock, so they are the same on every machine.
@@ -54,11 +59,15 @@ int main(int argc, char** argv) {
     runtimeOptions.manualClock = options.headless;
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
-    // Before the renderer, so each frame draws the particles of that frame.
+    engine::AnimationDriver animation(runtime);
     engine::ParticleDriver particles(runtime);
+    // Headless runs are silent; a desktop without sound falls back to the same null output.
+    engine::AudioDriver audio(
+        runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());
     engine::Font::RegisterLoaders();
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
+    timecontrol::RegisterTimeControlContent();
     orvo::Game::Instance();
     engine::AppShell shell(options, engine::AppShell::EngineFor(runtime));
     return shell.Run();

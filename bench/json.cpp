@@ -1,10 +1,12 @@
-// JSON text reader against RapidJSON's DOM parse and nlohmann/json, on about 1 MB of answers
-// shaped like the native plugin's: envelopes with "rc", "request_id" and "data" arrays of
-// achievement and score records.
+// JSON text reader against RapidJSON's DOM parse and nlohmann/json, on 64 KiB, 1 MiB and 16 MiB
+// of answers shaped like the native plugin's: envelopes with "rc", "request_id" and "data"
+// arrays of achievement and score records. Each iteration reads a tree and tears it down.
 #include <benchmark/benchmark.h>
 
 #include <rapidjson/document.h>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -57,13 +59,20 @@ std::string MakeAnswers(std::size_t minBytes) {
     return text + "]";
 }
 
-const std::string& Answers() {
-    static const std::string text = MakeAnswers(1 << 20);
+// The answers of at least the state's argument in bytes, made once per size.
+const std::string& Answers(const benchmark::State& state) {
+    static std::map<std::int64_t, std::string> texts;
+    std::string& text = texts[state.range(0)];
+    if (text.empty()) text = MakeAnswers(static_cast<std::size_t>(state.range(0)));
     return text;
 }
 
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+}
+
 void BM_OrvoJsonParse(benchmark::State& state) {
-    const std::string& text = Answers();
+    const std::string& text = Answers(state);
     for (auto _ : state) {
         orvo::JsonNodePtr tree = orvo::JsonNode::Parse(text);
         if (!tree || tree->Count() == 0) state.SkipWithError("the answers did not read");
@@ -71,10 +80,10 @@ void BM_OrvoJsonParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_OrvoJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrvoJsonParse)->Apply(Sizes);
 
 void BM_RapidJsonDomParse(benchmark::State& state) {
-    const std::string& text = Answers();
+    const std::string& text = Answers(state);
     for (auto _ : state) {
         rapidjson::Document document;
         document.Parse(text.data(), text.size());
@@ -83,17 +92,17 @@ void BM_RapidJsonDomParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_RapidJsonDomParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJsonDomParse)->Apply(Sizes);
 
 void BM_NlohmannJsonParse(benchmark::State& state) {
-    const std::string& text = Answers();
+    const std::string& text = Answers(state);
     for (auto _ : state) {
         nlohmann::json document = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(&document);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_NlohmannJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannJsonParse)->Apply(Sizes);
 
 }  // namespace
 

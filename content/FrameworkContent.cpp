@@ -45,6 +45,8 @@ std::shared_ptr<engine::Object> LoadSettings(const std::string& filePath, const 
         settings->gameServices->supportGameCenterGroups =
             services->GetBool("supportGameCenterGroups", false);
     }
+    settings->handleMemoryWarnings =
+        values->GetBool("handleMemoryWarnings", settings->handleMemoryWarnings);
     settings->defaultFullScreen = values->GetBool("defaultFullScreen", settings->defaultFullScreen);
     settings->resizableWindow = values->GetBool("resizableWindow", settings->resizableWindow);
     settings->defaultScreenWidth =

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libgl1-mesa-dev libegl-dev
   libbox2d-dev libopenal-dev libsndfile1-dev libfreetype-dev fonts-dejavu-core
   libxml2-dev zlib1g-dev libstb-dev librsvg2-dev libcairo2-dev
+  clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev nlohmann-json3-dev
   xvfb xauth

@@ -11,6 +11,7 @@
 
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
+#include "engine/util/TerminalText.h"
 
 #ifndef BLOCKTIME_VERSION
 #error "BLOCKTIME_VERSION must be defined by the build"
@@ -40,8 +41,9 @@ bool CreateFolder(const std::string& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (!error && std::filesystem::is_directory(dir, error)) return true;
-    Debug::LogError("Application: cannot create the persistent data folder '" + dir +
-                    "': " + (error ? error.message() : std::string("not a directory")));
+    Debug::LogError("Application: cannot create the persistent data folder " +
+                    TerminalText::Quoted(dir) + ": " +
+                    (error ? error.message() : std::string("not a directory")));
     return false;
 }
 

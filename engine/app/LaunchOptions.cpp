@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/util/TerminalText.h"
+
 namespace engine {
 namespace {
 
@@ -31,8 +33,16 @@ LaunchParseResult Fail(std::string error) {
 LaunchParseResult LaunchOptions::Parse(std::span<const std::string_view> args) {
     LaunchParseResult result;
     LaunchOptions& options = result.options;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
+        // "--" ends the options; the game takes no other arguments, so anything after it is
+        // refused like a stray word before it.
+        if (optionsEnded) return Fail("unexpected argument " + TerminalText::Quoted(arg));
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         std::string_view name = arg;
         std::optional<std::string_view> inlineValue;
         if (arg.starts_with("--")) {
@@ -44,13 +54,16 @@ LaunchParseResult LaunchOptions::Parse(std::span<const std::string_view> args) {
         const bool takesValue =
             name == "--frames" || name == "--data-dir" || name == "--seed" || name == "--scene";
         if (!takesValue) {
-            if (inlineValue) return Fail("option " + std::string(name) + " takes no value");
+            if (inlineValue)
+                return Fail("option " + TerminalText::Quoted(name) + " takes no value");
             if (name == "--headless") {
                 options.headless = true;
+            } else if (name == "--mouse-touch") {
+                options.mouseAsTouch = true;
             } else if (name == "--help" || name == "-h") {
                 options.help = true;
             } else {
-                return Fail("unknown option '" + std::string(arg) + "'");
+                return Fail("unknown option " + TerminalText::Quoted(arg));
             }
             continue;
         }
@@ -68,14 +81,15 @@ LaunchParseResult LaunchOptions::Parse(std::span<const std::string_view> args) {
             std::int64_t frames = 0;
             if (!ParseInteger<std::int64_t>(value, 0, kMaxFrames, frames)) {
                 return Fail("--frames needs a whole number from 0 to " +
-                            std::to_string(kMaxFrames) + ", not '" + std::string(value) + "'");
+                            std::to_string(kMaxFrames) + ", not " + TerminalText::Quoted(value));
             }
             options.frames = frames;
         } else if (name == "--seed") {
             std::int32_t seed = 0;
             if (!ParseInteger<std::int32_t>(value, std::numeric_limits<std::int32_t>::min(),
                                             std::numeric_limits<std::int32_t>::max(), seed)) {
-                return Fail("--seed needs a 32-bit whole number, not '" + std::string(value) + "'");
+                return Fail("--seed needs a 32-bit whole number, not " +
+                            TerminalText::Quoted(value));
             }
             options.seed = seed;
         } else if (name == "--data-dir") {
@@ -97,13 +111,15 @@ LaunchParseResult LaunchOptions::Parse(int argc, const char* const* argv) {
 
 std::string LaunchOptions::Usage() {
     return "usage: blocktime [--headless] [--frames N] [--data-dir DIR] [--seed N] [--scene NAME]"
-           " [--help]\n"
+           " [--mouse-touch] [--help] [--]\n"
            "  --headless       run without a window or sound\n"
            "  --frames N       stop after N frames\n"
            "  --data-dir DIR   keep saves in DIR (default $XDG_DATA_HOME/blocktime)\n"
            "  --seed N         seed of the shared random generator\n"
            "  --scene NAME     start in the scene NAME\n"
-           "  --help           print this text\n";
+           "  --mouse-touch    let the left mouse button act as a finger\n"
+           "  --help           print this text\n"
+           "  --               end of the options\n";
 }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ struct LaunchOptions {
     std::optional<std::int32_t> seed;
     // The scene to start in.
     std::optional<std::string> scene;
+    // Let the left mouse button act as touch 0, for trying touch controls without a touch
+    // screen (Input::SetMouseAsTouch).
+    bool mouseAsTouch = false;
     // Print the usage and exit.
     bool help = false;
 

@@ -76,6 +76,7 @@ void Runtime::Step(double realDeltaSeconds) {
     world.RunUpdate();
     coroutines_.SetClock(ClockNow());
     coroutines_.RunAfterUpdate();
+    RunHooks(FramePhase::Animate);
     world.RunLateUpdate();
     RunHooks(FramePhase::Render);
 

@@ -17,6 +17,7 @@ class World;
 enum class FramePhase {
     BeginFrame,  // platform events into input state (the work queue is drained right after)
     FixedStep,   // after each FixedUpdate: the physics step and its callbacks
+    Animate,     // after Update and its coroutines, before LateUpdate: animation
     Render,      // after LateUpdate
     Gui,         // after the OnGUI messages of the frame's GUI events
     EndOfFrame,  // after end-of-frame coroutines, before the destroy flush
@@ -46,8 +47,8 @@ class Runtime {
 
     // Run one whole frame: begin-frame hooks and the main-thread work queue, scene loads, time,
     // fixed steps (FixedUpdate, fixed-step hooks, fixed-update waits), Update, coroutines,
-    // LateUpdate, render hooks, OnGUI for queued GUI events, GUI hooks, end-of-frame waits,
-    // end-of-frame hooks, the destroy flush.
+    // animate hooks, LateUpdate, render hooks, OnGUI for queued GUI events, GUI hooks, end-of-frame
+    // waits, end-of-frame hooks, the destroy flush.
     void Step(double realDeltaSeconds);
     // Send OnApplicationPause(paused) to every awake MonoBehaviour of an active object.
     void SendApplicationPause(bool paused);

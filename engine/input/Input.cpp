@@ -65,6 +65,11 @@ struct InputState {
     std::vector<Touch> touches;
     bool multiTouch = true;
 
+    // The mouse as a finger; tracked as events are injected, ahead of the frame state.
+    bool mouseAsTouch = false;
+    bool mouseTouchDown = false;
+    Vector2 injectedMouse;
+
     bool gamepadConnected = false;
     std::array<float, kAxisCount> axes{};
 
@@ -75,6 +80,21 @@ struct InputState {
 InputState& State() {
     static InputState state;
     return state;
+}
+
+struct RumbleRoute {
+    Input::RumbleHandler handler;
+    int id = 0;
+    int nextId = 1;
+};
+
+RumbleRoute& Rumble() {
+    static RumbleRoute route;
+    return route;
+}
+
+float MotorStrength(float value) {
+    return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
 }
 
 void Press(InputState& s, int code) {
@@ -345,6 +365,17 @@ bool Input::multiTouchEnabled() {
 void Input::SetMultiTouchEnabled(bool enabled) {
     State().multiTouch = enabled;
 }
+bool Input::mouseAsTouch() {
+    return State().mouseAsTouch;
+}
+void Input::SetMouseAsTouch(bool enabled) {
+    InputState& s = State();
+    if (!enabled && s.mouseTouchDown) {
+        InjectTouch(kMouseTouchFinger, TouchPhase::Canceled, s.injectedMouse);
+        s.mouseTouchDown = false;
+    }
+    s.mouseAsTouch = enabled;
+}
 
 float Input::GetAxis(std::string_view name) {
     return GetAxisRaw(name);
@@ -382,6 +413,32 @@ bool Input::isGamepadConnected() {
     return State().gamepadConnected;
 }
 
+bool Input::RumbleGamepad(float lowFrequency, float highFrequency, float seconds) {
+    const RumbleRoute& route = Rumble();
+    if (!route.handler) return false;
+    float duration = std::isfinite(seconds) ? std::min(seconds, kMaxRumbleSeconds) : 0.0f;
+    // A stop is a zero duration with both motors off; never an endless rumble.
+    const float low = duration > 0.0f ? MotorStrength(lowFrequency) : 0.0f;
+    const float high = duration > 0.0f ? MotorStrength(highFrequency) : 0.0f;
+    if (duration < 0.0f) duration = 0.0f;
+    return route.handler(low, high, duration);
+}
+
+int Input::SetRumbleHandler(RumbleHandler handler) {
+    if (!handler) throw ArgumentNullException("Input::SetRumbleHandler: the handler is empty");
+    RumbleRoute& route = Rumble();
+    route.handler = std::move(handler);
+    route.id = route.nextId++;
+    return route.id;
+}
+
+void Input::RemoveRumbleHandler(int id) {
+    RumbleRoute& route = Rumble();
+    if (id == 0 || id != route.id) return;
+    route.handler = nullptr;
+    route.id = 0;
+}
+
 void Input::InjectKeyDown(KeyCode key) {
     Queue(MakeEvent(EventKind::KeyDown, CheckedKey(key, "InjectKeyDown")));
 }
@@ -397,6 +454,9 @@ void Input::InjectMousePosition(Vector2 pixels) {
     QueuedEvent e = MakeEvent(EventKind::MouseMove);
     e.vector = pixels;
     Queue(e);
+    InputState& s = State();
+    s.injectedMouse = pixels;
+    if (s.mouseTouchDown) InjectTouch(kMouseTouchFinger, TouchPhase::Moved, pixels);
 }
 
 void Input::InjectMouseButton(int button, bool down) {
@@ -404,6 +464,10 @@ void Input::InjectMouseButton(int button, bool down) {
         MakeEvent(EventKind::MouseButton, CheckedMouseButton(button, "InjectMouseButton"));
     e.down = down;
     Queue(e);
+    InputState& s = State();
+    if (button != 0 || !s.mouseAsTouch || down == s.mouseTouchDown) return;
+    s.mouseTouchDown = down;
+    InjectTouch(kMouseTouchFinger, down ? TouchPhase::Began : TouchPhase::Ended, s.injectedMouse);
 }
 
 void Input::InjectScroll(Vector2 delta) {

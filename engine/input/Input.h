@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,14 @@ class Input {
     static bool multiTouchEnabled();
     // Track every finger (true) or only the first (false).
     static void SetMultiTouchEnabled(bool enabled);
+    // Return whether the left mouse button also acts as a finger (kMouseTouchFinger), so touch
+    // controls can be tried with a mouse. Off unless switched on.
+    static bool mouseAsTouch();
+    // Make the left mouse button, and the moves while it is held, a finger as well (true), or
+    // stop (false: a finger still down is cancelled). Applies to mouse events injected after.
+    static void SetMouseAsTouch(bool enabled);
+    // The finger id the mouse takes while it acts as a finger.
+    static constexpr int kMouseTouchFinger = 0;
 
     // Return the value of a controller axis by name ("gamepad left x"); an unknown name raises
     // ArgumentException. Controller axes are not smoothed, so this equals GetAxisRaw.
@@ -90,11 +99,29 @@ class Input {
     // Return whether player 0 has a controller.
     static bool isGamepadConnected();
 
+    // Rumble player 0's controller: low- and high-frequency motor strengths from 0 to 1 (others
+    // are clamped, non-finite ones read as 0) for the seconds given (at most kMaxRumbleSeconds;
+    // 0 or less stops it). Return whether a controller took it; without one, or with one that
+    // cannot rumble, nothing happens and nothing is logged.
+    static bool RumbleGamepad(float lowFrequency, float highFrequency, float seconds);
+    // What carries rumble to a controller: strengths already clamped, seconds in (0, max], or
+    // 0 to stop.
+    using RumbleHandler = std::function<bool(float low, float high, float seconds)>;
+    // Send rumble through the handler (the window's event pump) from now on; return an id for
+    // RemoveRumbleHandler. An empty handler raises ArgumentNullException. The handler is wiring,
+    // not frame state: Reset keeps it.
+    static int SetRumbleHandler(RumbleHandler handler);
+    // Stop sending rumble to the handler with the id, if it is still the one in use.
+    static void RemoveRumbleHandler(int id);
+    static constexpr float kMaxRumbleSeconds = 60.0f;
+
     // Queue events for the next frame (tests and the window's event pump). Invalid key codes,
     // mouse buttons and controls raise ArgumentOutOfRangeException.
     static void InjectKeyDown(KeyCode key);
     static void InjectKeyUp(KeyCode key);
     static void InjectKeyRepeat(KeyCode key);
+    // While mouseAsTouch is on, the left button and the moves while it is held also queue
+    // events of the finger kMouseTouchFinger.
     static void InjectMousePosition(Vector2 pixels);
     static void InjectMouseButton(int button, bool down);
     static void InjectScroll(Vector2 delta);

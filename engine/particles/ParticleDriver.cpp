@@ -9,7 +9,7 @@
 namespace engine {
 
 ParticleDriver::ParticleDriver(Runtime& runtime) : runtime_(runtime) {
-    hook_ = runtime_.AddHook(FramePhase::Render, [this] { Step(); });
+    hook_ = runtime_.AddHook(FramePhase::Animate, [this] { Step(); });
 }
 
 ParticleDriver::~ParticleDriver() {

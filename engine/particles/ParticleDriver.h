@@ -7,9 +7,8 @@ namespace engine {
 class Component;
 class Runtime;
 
-// Connects particle systems to a runtime's frames: after LateUpdate, at the start of the render
-// phase, every particle system on an active object advances by the frame's scaled time. Make
-// it before the renderer, so a frame draws the particles of that frame.
+// Connects particle systems to a runtime's frames: after Update and its coroutines, before
+// LateUpdate, every particle system on an active object advances by the frame's scaled time.
 class ParticleDriver {
   public:
     explicit ParticleDriver(Runtime& runtime);

@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlEventPump.h"
@@ -52,7 +53,9 @@ bool AppShell::ShouldStop() const {
 
 int AppShell::Run() {
     QuitSignals::Clear();
-    if (!QuitSignals::Install()) Debug::LogWarning("AppShell: cannot handle SIGINT and SIGTERM");
+    if (!QuitSignals::Install())
+        Debug::LogWarning("AppShell: cannot handle SIGINT, SIGTERM and SIGHUP");
+    if (options_.mouseAsTouch) Input::SetMouseAsTouch(true);
     const int status = options_.headless ? RunHeadless() : RunWindowed();
     QuitSignals::Uninstall();
     return status;
@@ -64,6 +67,7 @@ void AppShell::LoadStartScene() {
 }
 
 int AppShell::RunHeadless() {
+    Debug::Log("AppShell: running headless");
     LoadStartScene();
     while (!ShouldStop()) {
         if (engine_.step) engine_.step(HeadlessFrameDelta());

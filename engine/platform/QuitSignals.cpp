@@ -3,6 +3,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstddef>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -11,9 +13,16 @@ namespace {
 std::atomic<int> gLastSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-struct sigaction gPreviousInt;
-struct sigaction gPreviousTerm;
+// SIGHUP comes when the terminal closes: a quit like the others, so the game still saves.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::size_t kSignalCount = std::size(kSignals);
+struct sigaction gPrevious[kSignalCount];
 bool gInstalled = false;
+
+void Restore(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        sigaction(kSignals[i], &gPrevious[i], nullptr);
+}
 
 void OnSignal(int number) {
     // A second signal while the first is still being handled means the quit hangs: let the
@@ -33,10 +42,11 @@ bool QuitSignals::Install() {
     sigemptyset(&action.sa_mask);
     // Restart interrupted system calls: the loop polls the flag once per frame anyway.
     action.sa_flags = SA_RESTART;
-    if (sigaction(SIGINT, &action, &gPreviousInt) != 0) return false;
-    if (sigaction(SIGTERM, &action, &gPreviousTerm) != 0) {
-        sigaction(SIGINT, &gPreviousInt, nullptr);
-        return false;
+    for (std::size_t i = 0; i < kSignalCount; ++i) {
+        if (sigaction(kSignals[i], &action, &gPrevious[i]) != 0) {
+            Restore(i);
+            return false;
+        }
     }
     gInstalled = true;
     return true;
@@ -44,8 +54,7 @@ bool QuitSignals::Install() {
 
 void QuitSignals::Uninstall() {
     if (!gInstalled) return;
-    sigaction(SIGINT, &gPreviousInt, nullptr);
-    sigaction(SIGTERM, &gPreviousTerm, nullptr);
+    Restore(kSignalCount);
     gInstalled = false;
 }
 

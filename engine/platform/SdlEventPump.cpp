@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/app/Screen.h"
@@ -12,10 +14,39 @@
 
 namespace engine {
 
+namespace {
+
+// SDL's own limit; longer requests are cut to it.
+constexpr float kMaxRumbleMilliseconds = 65535.0f;
+
+Uint16 MotorLevel(float strength) {
+    if (!std::isfinite(strength)) return 0;
+    return static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 65535.0f));
+}
+
+// SDL also reports touches as mouse events from a pseudo mouse; while the mouse acts as a
+// finger, those would count the same finger twice.
+bool IsTouchMouse(Uint32 which) {
+    return which == SDL_TOUCH_MOUSEID && Input::mouseAsTouch();
+}
+
+// Touchpads report fingers too, but their positions are not on the screen. SDL keeps its touch
+// devices with the video subsystem and crashes when asked about one without it.
+bool IsTouchScreen(SDL_TouchID device) {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+           SDL_GetTouchDeviceType(device) == SDL_TOUCH_DEVICE_DIRECT;
+}
+
+}  // namespace
+
 SdlEventPump::SdlEventPump(SdlWindow& window, Callbacks callbacks)
-    : window_(window), callbacks_(std::move(callbacks)) {}
+    : window_(window), callbacks_(std::move(callbacks)) {
+    rumbleHandler_ = Input::SetRumbleHandler(
+        [this](float low, float high, float seconds) { return Rumble(low, high, seconds); });
+}
 
 SdlEventPump::~SdlEventPump() {
+    Input::RemoveRumbleHandler(rumbleHandler_);
     CloseController();
     if (controllersStarted_) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -62,13 +93,14 @@ void SdlEventPump::Handle(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEMOTION:
+            if (IsTouchMouse(event.motion.which)) break;
             Input::InjectMousePosition({static_cast<float>(event.motion.x),
                                         static_cast<float>(Screen::height() - event.motion.y)});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int button = SdlKeyMap::FromSdlMouseButton(event.button.button);
-            if (button < 0) break;
+            if (button < 0 || IsTouchMouse(event.button.which)) break;
             Input::InjectMousePosition({static_cast<float>(event.button.x),
                                         static_cast<float>(Screen::height() - event.button.y)});
             Input::InjectMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
@@ -145,13 +177,17 @@ void SdlEventPump::HandleWindowEvent(const SDL_Event& event) {
 }
 
 void SdlEventPump::HandleTouch(const SDL_Event& event) {
-    // Touchpads report fingers too, but their positions are not on the screen.
-    if (SDL_GetTouchDeviceType(event.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) return;
+    if (!anyTouchDevice_ && !IsTouchScreen(event.tfinger.touchId)) return;
     const bool began = event.type == SDL_FINGERDOWN;
     const int slot = FingerSlot(event.tfinger.touchId, event.tfinger.fingerId, began);
     if (slot < 0) return;
-    const Vector2 position{event.tfinger.x * static_cast<float>(Screen::width()),
-                           (1.0f - event.tfinger.y) * static_cast<float>(Screen::height())};
+    // Positions are fractions of the window; a driver's stray value stays on the screen.
+    const auto fraction = [](float v) {
+        return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.5f;
+    };
+    const Vector2 position{
+        fraction(event.tfinger.x) * static_cast<float>(Screen::width()),
+        (1.0f - fraction(event.tfinger.y)) * static_cast<float>(Screen::height())};
     if (began) {
         Input::InjectTouch(slot, TouchPhase::Began, position);
     } else if (event.type == SDL_FINGERMOTION) {
@@ -164,10 +200,12 @@ void SdlEventPump::HandleTouch(const SDL_Event& event) {
 
 int SdlEventPump::FingerSlot(std::int64_t touchId, std::int64_t fingerId, bool create) {
     int freeSlot = -1;
+    // The mouse, when it acts as a finger, has the first id.
+    const int first = Input::mouseAsTouch() ? Input::kMouseTouchFinger + 1 : 0;
     for (int i = 0; i < static_cast<int>(fingers_.size()); ++i) {
         const FingerSlotEntry& f = fingers_[i];
         if (f.used && f.touchId == touchId && f.fingerId == fingerId) return i;
-        if (!f.used && freeSlot < 0) freeSlot = i;
+        if (!f.used && freeSlot < 0 && i >= first) freeSlot = i;
     }
     if (!create || freeSlot < 0) return -1;
     fingers_[freeSlot] = {true, touchId, fingerId};
@@ -176,6 +214,18 @@ int SdlEventPump::FingerSlot(std::int64_t touchId, std::int64_t fingerId, bool c
 
 void SdlEventPump::ReleaseFinger(int slot) {
     fingers_[slot] = {};
+}
+
+bool SdlEventPump::Rumble(float lowFrequency, float highFrequency, float seconds) {
+    if (controller_ == nullptr || SDL_GameControllerHasRumble(controller_) != SDL_TRUE) {
+        return false;
+    }
+    const bool stop = !(seconds > 0.0f);
+    const float ms = stop ? 0.0f : std::min(std::ceil(seconds * 1000.0f), kMaxRumbleMilliseconds);
+    // SDL rumbles without end when given no duration; a stop turns both motors off.
+    const Uint16 low = stop ? 0 : MotorLevel(lowFrequency);
+    const Uint16 high = stop ? 0 : MotorLevel(highFrequency);
+    return SDL_GameControllerRumble(controller_, low, high, static_cast<Uint32>(ms)) == 0;
 }
 
 void SdlEventPump::OpenController(int deviceIndex) {

@@ -13,6 +13,7 @@ class SdlWindow;
 
 // Drains SDL's event queue once per frame: keys, mouse, touches and player 0's game controller
 // go to Input; closing the window asks to quit; minimizing and restoring pause and resume.
+// While it lives, Input's rumble goes to the controller it holds.
 class SdlEventPump {
   public:
     struct Callbacks {
@@ -38,6 +39,14 @@ class SdlEventPump {
     // Return whether the window is minimized.
     bool isMinimized() const { return minimized_; }
 
+    // Rumble the held controller: motor strengths 0 to 1 for the seconds given (0 stops it).
+    // Return false, quietly, without a controller or when it cannot rumble.
+    bool Rumble(float lowFrequency, float highFrequency, float seconds);
+    // Take finger events from every touch device (true), not only from touch screens; fingers
+    // on a touchpad are not on the screen, so this is for tests that push finger events of
+    // their own making.
+    void SetAcceptAnyTouchDevice(bool accept) { anyTouchDevice_ = accept; }
+
   private:
     void HandleWindowEvent(const SDL_Event& event);
     void HandleTouch(const SDL_Event& event);
@@ -52,6 +61,8 @@ class SdlEventPump {
     _SDL_GameController* controller_ = nullptr;
     std::int32_t controllerInstance_ = -1;
     bool minimized_ = false;
+    bool anyTouchDevice_ = false;
+    int rumbleHandler_ = 0;
     // SDL's 64-bit (device, finger) ids mapped to small, reusable finger ids, as touch lists
     // expect; a slot's index is its finger id.
     struct FingerSlotEntry {

@@ -5,7 +5,18 @@
 namespace engine {
 
 HeadlessRuntime::HeadlessRuntime(double frameDelta, RuntimeOptions options)
-    : runtime_(Manual(options)), frameDelta_(frameDelta) {}
+    : runtime_(Manual(options)),
+      animation_(runtime_),
+      particles_(runtime_),
+      audio_(std::make_unique<AudioDriver>(runtime_, AudioOutput::Null())),
+      frameDelta_(frameDelta) {}
+
+HeadlessRuntime::~HeadlessRuntime() = default;
+
+void HeadlessRuntime::SetAudioOutput(const AudioOutput& output) {
+    audio_.reset();
+    audio_ = std::make_unique<AudioDriver>(runtime_, output);
+}
 
 void HeadlessRuntime::StepFrames(int n) {
     for (int i = 0; i < n; ++i)

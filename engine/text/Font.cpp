@@ -5,10 +5,9 @@
 #include <freetype/ftsynth.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <optional>
 
+#include "engine/resource/AssetFile.h"
 #include "engine/resource/Resources.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
@@ -100,24 +99,11 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> data, std::stri
 }
 
 std::shared_ptr<Font> Font::FromFile(const std::string& path, std::string name, int fontSize) {
-    std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(path, failure);
-    if (failure) {
-        Debug::LogError("Font file '" + path + "' cannot be read: " + failure.message());
-        return nullptr;
-    }
-    if (size > kMaxFileBytes) {
-        Debug::LogError("Font file '" + path + "' is larger than 32 MiB");
-        return nullptr;
-    }
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-        Debug::LogError("Font file '" + path + "' cannot be read");
-        return nullptr;
-    }
+    const std::optional<std::string> bytes = AssetFile::ReadText(path, kMaxFileBytes);
+    if (!bytes) return nullptr;
     std::string error;
-    std::shared_ptr<Font> font = FromMemory(std::move(data), std::move(name), fontSize, &error);
+    std::shared_ptr<Font> font = FromMemory(std::vector<std::uint8_t>(bytes->begin(), bytes->end()),
+                                            std::move(name), fontSize, &error);
     if (!font) Debug::LogError("Font file '" + path + "' " + error);
     return font;
 }

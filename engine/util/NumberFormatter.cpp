@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxPrecision = 99;
-
 struct StandardFormat {
     char letter = 'G';
     int precision = -1;  // -1: none given

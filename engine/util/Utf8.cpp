@@ -95,8 +95,12 @@ std::string Utf8::FromCodePoints(std::u32string_view codePoints) {
 bool Utf8::IsValid(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t start = pos;
-        // A genuine U+FFFD in the text is three bytes long; a replacement for bad bytes is not.
-        if (Decode(text, pos) == kReplacement && pos - start != 3) return false;
+        // Decode also answers U+FFFD for bad bytes, three of them when a four-byte sequence is
+        // cut after its third: only the encoded character itself is genuine.
+        if (Decode(text, pos) == kReplacement &&
+            text.substr(start, pos - start) != "\xEF\xBF\xBD") {
+            return false;
+        }
     }
     return true;
 }

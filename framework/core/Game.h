@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,10 +74,11 @@ class Game : public engine::MonoBehaviour {
 
     // The plane distance dialog canvases are given.
     static inline int DialogPlaneDistance = -15;
-    // Sounds the game's delegate provides at start-up; empty means none.
-    static inline std::vector<engine::Handle<engine::AudioClip>> ClickSounds;
-    static inline std::vector<engine::Handle<engine::AudioClip>> DialogOpenSounds;
-    static inline std::vector<engine::Handle<engine::AudioClip>> DialogCloseSounds;
+    // Sounds the game's delegate provides at start-up; empty means none. Held shared, so they
+    // survive scene unloads and Resources::UnloadUnusedAssets.
+    static inline std::vector<std::shared_ptr<engine::AudioClip>> ClickSounds;
+    static inline std::vector<std::shared_ptr<engine::AudioClip>> DialogOpenSounds;
+    static inline std::vector<std::shared_ptr<engine::AudioClip>> DialogCloseSounds;
 
   protected:
     engine::Handle<GameDelegate> gameDelegate;

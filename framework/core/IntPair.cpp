@@ -3,7 +3,14 @@
 namespace orvo {
 
 std::string IntPair::ToString() const {
-    return "(" + std::to_string(first) + ", " + std::to_string(second) + ")";
+    // Appended piece by piece: g++ 12 at -O3 warns falsely about overlap (-Wrestrict) for
+    // "(" + std::to_string(...).
+    std::string text = "(";
+    text += std::to_string(first);
+    text += ", ";
+    text += std::to_string(second);
+    text += ')';
+    return text;
 }
 
 }  // namespace orvo

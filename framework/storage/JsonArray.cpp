@@ -3,8 +3,15 @@
 #include <string>
 
 #include "engine/util/Exceptions.h"
+#include "framework/storage/NodeArena.h"
 
 namespace orvo {
+
+JsonArray::~JsonArray() {
+    // The children go within one release batch of the arena that made this container.
+    const NodeArena::ReleaseBatch batch(elements_.get_allocator().Arena());
+    elements_.clear();
+}
 
 void JsonArray::AddRange(const JsonNodePtr& other) {
     if (!other) throw engine::NullReferenceException("JsonArray: AddRange of a null node");

@@ -4,15 +4,20 @@
 #include <vector>
 
 #include "framework/storage/JsonNode.h"
+#include "framework/storage/ListAllocator.h"
 
 namespace orvo {
 
 // An array node: a list of child nodes in insertion order; elements may be null.
 class JsonArray final : public JsonNode {
   public:
-    using Elements = std::vector<JsonNodePtr>;
+    using Elements = std::vector<JsonNodePtr, ListAllocator<JsonNodePtr>>;
 
     JsonArray() = default;
+    // A copy shares the children; it owns its list (and has no moves, which could take a list
+    // out of the arena that holds it).
+    JsonArray(const JsonArray& other) = default;
+    ~JsonArray() override;
 
     NodeType Type() const override { return NodeType::Array; }
     int Count() const override { return static_cast<int>(elements_.size()); }
@@ -42,6 +47,11 @@ class JsonArray final : public JsonNode {
     std::string Describe() const override;
 
   private:
+    friend class NodeArena;
+
+    // Make an array whose list lies in the arena of the read that makes it.
+    explicit JsonArray(NodeArena* arena) : elements_(ListAllocator<JsonNodePtr>(arena)) {}
+
     Elements elements_;
 };
 

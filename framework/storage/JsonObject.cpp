@@ -6,6 +6,7 @@
 
 #include "engine/util/Exceptions.h"
 #include "framework/storage/JsonArray.h"
+#include "framework/storage/NodeArena.h"
 
 namespace orvo {
 namespace {
@@ -15,6 +16,12 @@ std::size_t HashKey(std::string_view key) {
 }
 
 }  // namespace
+
+JsonObject::~JsonObject() {
+    // The children go within one release batch of the arena that made this container.
+    const NodeArena::ReleaseBatch batch(entries_.get_allocator().Arena());
+    entries_.clear();
+}
 
 void JsonObject::Clear() {
     entries_.clear();
@@ -43,7 +50,7 @@ const JsonNode* JsonObject::FindChild(std::string_view key) const {
 
 void JsonObject::InsertSlot(std::size_t entryIndex) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = HashKey(entries_[entryIndex].first) & mask;
+    std::size_t i = HashKey(entries_[entryIndex].first.View()) & mask;
     while (slots_[i] != 0) {
         i = (i + 1) & mask;
     }
@@ -57,8 +64,17 @@ void JsonObject::Rehash(std::size_t slotCount) {
     }
 }
 
-void JsonObject::Append(std::string_view key, JsonNodePtr node) {
-    entries_.emplace_back(std::string(key), std::move(node));
+void JsonObject::IndexAll() {
+    if (entries_.size() <= kLinearLimit) return;
+    std::size_t slotCount = 4 * kLinearLimit;
+    while (entries_.size() * 2 > slotCount) {
+        slotCount *= 2;
+    }
+    Rehash(slotCount);
+}
+
+void JsonObject::Append(JsonKey key, JsonNodePtr node) {
+    entries_.emplace_back(std::move(key), std::move(node));
     if (slots_.empty()) {
         if (entries_.size() > kLinearLimit) Rehash(4 * kLinearLimit);
     } else if (entries_.size() * 2 > slots_.size()) {
@@ -68,19 +84,21 @@ void JsonObject::Append(std::string_view key, JsonNodePtr node) {
     }
 }
 
+void JsonObject::ThrowDuplicate(std::string_view key) const {
+    throw engine::ArgumentException("JsonObject: an entry with the key '" + std::string(key) +
+                                    "' is already present");
+}
+
 void JsonObject::Add(std::string_view key, JsonNodePtr node) {
-    if (FindEntry(key)) {
-        throw engine::ArgumentException("JsonObject: an entry with the key '" + std::string(key) +
-                                        "' is already present");
-    }
-    Append(key, std::move(node));
+    if (FindEntry(key)) ThrowDuplicate(key);
+    Append(JsonKey(key), std::move(node));
 }
 
 void JsonObject::Set(std::string_view key, JsonNodePtr node) {
     if (Entry* entry = FindEntry(key)) {
         entry->second = std::move(node);
     } else {
-        Append(key, std::move(node));
+        Append(JsonKey(key), std::move(node));
     }
 }
 

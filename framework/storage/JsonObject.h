@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/storage/JsonKey.h"
 #include "framework/storage/JsonNode.h"
+#include "framework/storage/ListAllocator.h"
 
 namespace orvo {
 
@@ -19,8 +21,8 @@ namespace orvo {
 // ("profile.0/stars"); setters create the objects on the way.
 class JsonObject final : public JsonNode {
   public:
-    using Entry = std::pair<std::string, JsonNodePtr>;
-    using Entries = std::vector<Entry>;
+    using Entry = std::pair<JsonKey, JsonNodePtr>;
+    using Entries = std::vector<Entry, ListAllocator<Entry>>;
 
     // Where a key path leads: the object holding the last key, when the walk got there. parent
     // points into the walked tree and lastKey into the path; both last while they are unchanged.
@@ -31,6 +33,10 @@ class JsonObject final : public JsonNode {
     };
 
     JsonObject() = default;
+    // A copy shares the children; it owns its keys and list (and has no moves, which could take
+    // a list out of the arena that holds it).
+    JsonObject(const JsonObject& other) = default;
+    ~JsonObject() override;
 
     NodeType Type() const override { return NodeType::Object; }
     int Count() const override { return static_cast<int>(entries_.size()); }
@@ -103,6 +109,10 @@ class JsonObject final : public JsonNode {
   private:
     // The text reader checks its keys as it reads them and appends without a second look.
     friend class JsonTextReader;
+    friend class NodeArena;
+
+    // Make an object whose list lies in the arena of the read that makes it.
+    explicit JsonObject(NodeArena* arena) : entries_(ListAllocator<Entry>(arena)) {}
 
     // Up to this many entries a linear scan beats hashing; above it the slot index is kept.
     static constexpr std::size_t kLinearLimit = 8;
@@ -113,7 +123,10 @@ class JsonObject final : public JsonNode {
     }
     // Return the child under the key when it is present and not null.
     const JsonNode* FindChild(std::string_view key) const;
-    void Append(std::string_view key, JsonNodePtr node);
+    void Append(JsonKey key, JsonNodePtr node);
+    [[noreturn]] void ThrowDuplicate(std::string_view key) const;
+    // Build the index for all entries when there are too many to scan.
+    void IndexAll();
     void Rehash(std::size_t slotCount);
     void InsertSlot(std::size_t entryIndex);
 

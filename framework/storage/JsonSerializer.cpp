@@ -1,12 +1,17 @@
 #include "framework/storage/JsonSerializer.h"
 
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <system_error>
 
 #include "engine/util/Exceptions.h"
+#include "engine/util/NumberFormatter.h"
 #include "engine/util/Utf8.h"
 #include "framework/storage/JsonArray.h"
 #include "framework/storage/JsonObject.h"
 #include "framework/storage/JsonTextReader.h"
+#include "framework/storage/JsonValue.h"
 
 namespace orvo {
 
@@ -20,6 +25,25 @@ enum class JsonSerializer::Token {
     Literal,
     String
 };
+
+namespace {
+
+// A number's general text, which reads back: 15 significant digits of the largest doubles
+// round past the double range, so those take the shortest text that reads back exactly.
+std::string NumberText(const JsonNode& node) {
+    std::string text = *node.ToString();
+    const auto* value = dynamic_cast<const JsonValue*>(&node);
+    if (!value || value->TypeCode() != ValueTypeCode::Double) return text;
+    const double real = value->ToDouble();
+    if (std::fabs(real) < 1e308) return text;
+    double readBack = 0;
+    const std::from_chars_result read =
+        std::from_chars(text.data(), text.data() + text.size(), readBack);
+    if (read.ec != std::errc::result_out_of_range) return text;
+    return engine::NumberFormatter::ToString(real, "R");
+}
+
+}  // namespace
 
 JsonNodePtr JsonNode::Parse(std::string_view text) {
     return JsonSerializer().Deserialize(text);
@@ -92,7 +116,7 @@ void JsonSerializer::WriteNode(const JsonNode* node) {
             WriteToken(Token::Literal, node->ToBool() ? "true" : "false");
             return;
         case NodeType::Number:
-            WriteToken(Token::Literal, *node->ToString());
+            WriteToken(Token::Literal, NumberText(*node));
             return;
         case NodeType::String:
             WriteToken(Token::String, node->ToString().value_or(""));

@@ -1,6 +1,7 @@
 #include "framework/storage/JsonTextReader.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -57,10 +58,17 @@ constexpr std::size_t kScannedKeys = 16;
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
 
-// Whether any of the eight bytes of word equals byte.
-bool HasByte(std::uint64_t word, char byte) {
-    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
-    return ((x - kOnes) & ~x & kHighs) != 0;
+// The high bit of every zero byte of word; bits above the lowest may be false alarms, so only
+// the lowest one tells where a zero byte is.
+std::uint64_t ZeroBytes(std::uint64_t word) {
+    return (word - kOnes) & ~word & kHighs;
+}
+
+static_assert(std::endian::native == std::endian::little, "words are read little-endian");
+
+// Where the eight bytes of word hold a quote or a backslash, as ZeroBytes tells.
+std::uint64_t StringStops(std::uint64_t word) {
+    return ZeroBytes(word ^ (kOnes * '"')) | ZeroBytes(word ^ (kOnes * '\\'));
 }
 
 bool HasHighBit(std::uint64_t word) {
@@ -352,12 +360,18 @@ std::string_view JsonTextReader::Repaired(std::string_view text) {
 std::string_view JsonTextReader::ReadStringText() {
     const char* start = pos_;
     unsigned char seen = 0;
-    // Eight bytes at a time while none of them is a quote or a backslash.
+    // Eight bytes at a time up to the first quote or backslash (bytes are little-endian).
     while (end_ - pos_ >= 8) {
         std::uint64_t word;
         std::memcpy(&word, pos_, 8);
-        if (HasByte(word, '"') || HasByte(word, '\\')) break;
-        seen |= static_cast<unsigned char>(HasHighBit(word) ? 0x80 : 0);
+        const std::uint64_t stops = StringStops(word);
+        if (stops != 0) {
+            const int before = std::countr_zero(stops) / 8;
+            if (before > 0 && HasHighBit(word << (64 - 8 * before))) seen = 0x80;
+            pos_ += before;
+            break;
+        }
+        if (HasHighBit(word)) seen = 0x80;
         pos_ += 8;
     }
     while (pos_ < end_) {
@@ -433,6 +447,7 @@ JsonNodePtr JsonTextReader::ReadValue(Token token) {
         case Token::ObjectStart:
             return ReadObject();
         case Token::Literal:
+            if (JsonNodePtr number = ReadPlainNumber()) return number;
             return ReadLiteralValue(ReadLiteralText());
         case Token::String: {
             const std::string_view text = ReadStringText();
@@ -474,22 +489,24 @@ JsonNodePtr JsonTextReader::ReadObject() {
     for (;;) {
         Token token = NextToken();
         if (token == Token::End || token == Token::ObjectEnd) break;
-        std::string_view key;
+        std::string_view text;
         if (token == Token::String) {
-            key = ReadStringText();
+            text = ReadStringText();
         } else if (token == Token::Literal) {
-            key = ReadLiteralText();
+            text = ReadLiteralText();
         } else {
             Fail("a key was expected");
         }
-        if (key.empty()) Fail("an empty key");
-        if (key.data() < begin_ || key.data() >= end_) key = escapedKeys_.emplace_back(key);
+        if (text.empty()) Fail("an empty key");
+        // Made now, so that reading the value may reuse the buffers the text lies in.
+        JsonKey key = arena_->MakeKey(text);
         if (NextToken() != Token::Colon) {
             Fail("':' was expected after the key '" + std::string(key) + "'");
         }
         JsonNodePtr value = ReadValue(NextToken());
         if (direct) {
-            object->Add(key, std::move(value));
+            if (object->FindEntry(key)) object->ThrowDuplicate(key);
+            object->Append(std::move(key), std::move(value));
         } else {
             for (std::size_t i = base; i < entries_.size(); ++i) {
                 if (entries_[i].first == key) {
@@ -497,30 +514,33 @@ JsonNodePtr JsonTextReader::ReadObject() {
                                                     "' is already present in the object");
                 }
             }
-            entries_.emplace_back(key, std::move(value));
+            entries_.emplace_back(std::move(key), std::move(value));
             if (entries_.size() - base > kScannedKeys) {
                 object->Reserve(2 * kScannedKeys);
-                for (std::size_t i = base; i < entries_.size(); ++i) {
-                    object->Append(entries_[i].first, std::move(entries_[i].second));
-                }
-                entries_.resize(base);
+                TakeEntries(*object, base);
                 direct = true;
             }
         }
         token = NextToken();
         if (token == Token::Comma) continue;
         if (token == Token::ObjectEnd) break;
-        Fail("',' or '}' was expected after the value of '" + std::string(key) + "'");
+        Fail("',' or '}' was expected after the value of '" +
+             std::string(direct ? object->Items().back().first : entries_.back().first) + "'");
     }
     if (!direct) {
         object->Reserve(entries_.size() - base);
-        for (std::size_t i = base; i < entries_.size(); ++i) {
-            object->Append(entries_[i].first, std::move(entries_[i].second));
-        }
-        entries_.resize(base);
+        TakeEntries(*object, base);
     }
     --depth_;
     return object;
+}
+
+void JsonTextReader::TakeEntries(JsonObject& object, std::size_t base) {
+    for (std::size_t i = base; i < entries_.size(); ++i) {
+        object.entries_.push_back(std::move(entries_[i]));
+    }
+    entries_.resize(base);
+    object.IndexAll();
 }
 
 JsonNodePtr JsonTextReader::ReadLiteralValue(std::string_view text) const {
@@ -550,9 +570,17 @@ std::optional<JsonNodePtr> JsonTextReader::ReadInteger(std::string_view number) 
         if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflow = true;
         magnitude = magnitude * 10 + digit;
     }
+    if (!overflow) {
+        if (JsonNodePtr integer = MakeInteger(negative, magnitude)) return integer;
+    }
+    throw engine::FormatException("JSON text: the integer " + std::string(number) +
+                                  " is beyond 64 bits");
+}
+
+JsonNodePtr JsonTextReader::MakeInteger(bool negative, std::uint64_t magnitude) const {
     constexpr std::uint64_t kInt32Limit = std::uint64_t{1} << 31;
     constexpr std::uint64_t kInt64Limit = std::uint64_t{1} << 63;
-    if (!overflow && !negative) {
+    if (!negative) {
         if (magnitude < kInt32Limit) {
             return arena_->MakeValue(static_cast<std::int32_t>(magnitude));
         }
@@ -562,15 +590,54 @@ std::optional<JsonNodePtr> JsonTextReader::ReadInteger(std::string_view number) 
         if (magnitude < kInt64Limit) return arena_->MakeValue(static_cast<std::int64_t>(magnitude));
         return arena_->MakeValue(magnitude);
     }
-    if (!overflow && negative) {
-        if (magnitude <= kInt32Limit) {
-            return arena_->MakeValue(static_cast<std::int32_t>(0 - magnitude));
-        }
-        if (magnitude <= kInt64Limit)
-            return arena_->MakeValue(static_cast<std::int64_t>(0 - magnitude));
+    if (magnitude <= kInt32Limit) {
+        return arena_->MakeValue(static_cast<std::int32_t>(0 - magnitude));
     }
-    throw engine::FormatException("JSON text: the integer " + std::string(number) +
-                                  " is beyond 64 bits");
+    if (magnitude <= kInt64Limit)
+        return arena_->MakeValue(static_cast<std::int64_t>(0 - magnitude));
+    return nullptr;
+}
+
+JsonNodePtr JsonTextReader::ReadPlainNumber() {
+    const char* p = pos_;
+    if (p < end_ && *p == '-') ++p;
+    const char* digits = p;
+    std::uint64_t magnitude = 0;
+    while (p < end_ && IsDigit(*p)) {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++p;
+    }
+    const std::size_t integerDigits = static_cast<std::size_t>(p - digits);
+    if (integerDigits == 0) return nullptr;
+    bool real = false;
+    if (p < end_ && *p == '.') {
+        real = true;
+        ++p;
+        while (p < end_ && IsDigit(*p)) {
+            ++p;
+        }
+    }
+    if (p < end_ && (*p == 'e' || *p == 'E')) {
+        real = true;
+        ++p;
+        if (p < end_ && (*p == '+' || *p == '-')) ++p;
+        const char* exponent = p;
+        while (p < end_ && IsDigit(*p)) {
+            ++p;
+        }
+        if (p == exponent) return nullptr;
+    }
+    if (p < end_ && !IsDelimiter(*p)) return nullptr;
+    const std::string_view text(pos_, static_cast<std::size_t>(p - pos_));
+    JsonNodePtr number;
+    if (real) {
+        number = MakeReal(text);
+    } else if (integerDigits < 20) {
+        // Nineteen digits cannot overflow 64 bits; only Int64's range is left to check.
+        number = MakeInteger(text[0] == '-', magnitude);
+    }
+    if (number) pos_ = p;
+    return number;
 }
 
 std::optional<JsonNodePtr> JsonTextReader::ReadReal(std::string_view number) const {
@@ -579,8 +646,12 @@ std::optional<JsonNodePtr> JsonTextReader::ReadReal(std::string_view number) con
     if (number == "-Infinity") return arena_->MakeValue(-std::numeric_limits<float>::infinity());
     if (!IsRealText(number)) return std::nullopt;
 
-    // Single when it fits a float (rounding to the largest one included), else Double.
+    return MakeReal(number);
+}
+
+JsonNodePtr JsonTextReader::MakeReal(std::string_view number) const {
     const std::string_view digits = number[0] == '+' ? number.substr(1) : number;
+    // Single when it fits a float (rounding to the largest one included), else Double.
     const char* first = digits.data();
     const char* last = first + digits.size();
     float single = 0;
@@ -593,6 +664,15 @@ std::optional<JsonNodePtr> JsonTextReader::ReadReal(std::string_view number) con
         return arena_->MakeValue(zero);
     }
     if (IsLargeMagnitude(digits)) {
+        // Writers of 15 significant digits wrote the largest doubles as 1.79769313486232E+308,
+        // just above the range; saves holding that text read back as the largest double.
+        long double wide = 0;
+        constexpr long double kLargestFifteenDigits = 1.79769313486232e308L;
+        if (std::from_chars(first, last, wide).ec == std::errc() &&
+            std::fabs(wide) <= kLargestFifteenDigits) {
+            const double largest = std::numeric_limits<double>::max();
+            return arena_->MakeValue(digits[0] == '-' ? -largest : largest);
+        }
         throw engine::FormatException("JSON text: the number " + std::string(number) +
                                       " is beyond the range of a double");
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "framework/storage/JsonNode.h"
+#include "framework/storage/JsonObject.h"
 #include "framework/storage/NodeArena.h"
 
 namespace orvo {
@@ -49,12 +49,21 @@ class JsonTextReader {
     JsonNodePtr ReadValue(Token token);
     JsonNodePtr ReadArray();
     JsonNodePtr ReadObject();
+    // Move the entries from base on into the object, whose index is built once at the end.
+    void TakeEntries(JsonObject& object, std::size_t base);
     // Read an unquoted word: null, a boolean, a number typed by magnitude, or else a string.
     JsonNodePtr ReadLiteralValue(std::string_view text) const;
     // Read a decimal integer; nothing when the text is none. FormatException beyond 64 bits.
     std::optional<JsonNodePtr> ReadInteger(std::string_view number) const;
     // Read a real; nothing when the text is none. FormatException beyond the double range.
     std::optional<JsonNodePtr> ReadReal(std::string_view number) const;
+    // Make the integer node of a magnitude by its type rules; null beyond Int64 when negative.
+    JsonNodePtr MakeInteger(bool negative, std::uint64_t magnitude) const;
+    // Make the real node of a real text: Single or Double by magnitude.
+    JsonNodePtr MakeReal(std::string_view number) const;
+    // Read a number written the plain way (an optional '-', digits, a fraction, an exponent,
+    // then a delimiter) in one pass; null, with nothing read, for anything else.
+    JsonNodePtr ReadPlainNumber();
 
     // Read a quoted string's text after its opening quote, up to and past the closing one.
     std::string_view ReadStringText();
@@ -80,9 +89,7 @@ class JsonTextReader {
     // Children of the containers being read, innermost last; each container takes its own
     // off the top when it ends, so that it allocates its list once, at its final size.
     std::vector<JsonNodePtr> elements_;
-    std::vector<std::pair<std::string_view, JsonNodePtr>> entries_;
-    // Keys read with escapes, which the scratch buffer would not keep.
-    std::deque<std::string> escapedKeys_;
+    std::vector<JsonObject::Entry> entries_;
     std::string scratch_;
     std::string repaired_;
 };

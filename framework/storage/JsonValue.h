@@ -91,9 +91,17 @@ class JsonValue final : public JsonNode {
         const char* text;
     };
 
+    // A type code in one byte, which keeps a value at 24 bytes.
+    struct SmallCode {
+        SmallCode() = default;
+        SmallCode(ValueTypeCode code) : value(static_cast<std::uint8_t>(code)) {}     // NOLINT
+        operator ValueTypeCode() const { return static_cast<ValueTypeCode>(value); }  // NOLINT
+        std::uint8_t value = 0;
+    };
+
     Scalar scalar_{.u64 = 0};
     std::uint32_t textSize_ = 0;
-    ValueTypeCode typeCode_ = ValueTypeCode::Empty;
+    SmallCode typeCode_ = ValueTypeCode::Empty;
     bool textIsNull_ = false;
     bool ownsText_ = false;
 };

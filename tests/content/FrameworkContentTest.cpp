@@ -48,6 +48,7 @@ TEST_F(FrameworkContentTest, TheSettingsAssetIsTheDesktopPlatformSettings) {
     orvo::PlatformSettings& settings = orvo::FrameworkSettings::PlatformSettings();
     EXPECT_EQ(settings.appId, "io.blocktime");
     EXPECT_EQ(settings.notificationAction, "Play");
+    EXPECT_TRUE(settings.handleMemoryWarnings);
     EXPECT_EQ(&orvo::FrameworkSettings::Current(), &settings);
     EXPECT_FALSE(settings.GameServicesOptions().supportGameCenterGroups);
 }
@@ -71,6 +72,10 @@ TEST_F(FrameworkContentTest, TheSettingsComeFromTheDataFileUnderTheAssetsFolder)
     EXPECT_EQ(settings.appId, "org.example");
     EXPECT_EQ(settings.notificationAction, "");
     EXPECT_TRUE(settings.GameServicesOptions().supportGameCenterGroups);
+    EXPECT_TRUE(settings.handleMemoryWarnings) << "an absent key keeps the default";
+
+    write(R"({"handleMemoryWarnings": false})");
+    EXPECT_FALSE(orvo::FrameworkSettings::PlatformSettings().handleMemoryWarnings);
 
     for (const std::string damaged : {"{\"appId\": ", "[1, 2]"}) {
         write(damaged);

@@ -10,36 +10,13 @@
 #include "engine/app/Screen.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable for the test's lifetime and restores the old value after.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class ApplicationTest : public ::testing::Test {
   protected:

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ struct RunResult {
 };
 
 // Run the built game with the arguments, collecting stdout and stderr together. When
-// `signalAfter` is set, send SIGTERM once that text has appeared in the output.
-RunResult RunBlocktime(const std::vector<std::string>& args, const std::string& signalAfter = {}) {
+// `signalAfter` is set, send the signal once that text has appeared in the output.
+RunResult RunBlocktime(const std::vector<std::string>& args, const std::string& signalAfter = {},
+                       int signalNumber = SIGTERM) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     const pid_t pid = fork();
@@ -54,7 +56,7 @@ RunResult RunBlocktime(const std::vector<std::string>& args, const std::string& 
         result.output.append(buffer, static_cast<std::size_t>(n));
         if (!signalled && !signalAfter.empty() &&
             result.output.find(signalAfter) != std::string::npos) {
-            kill(pid, SIGTERM);
+            kill(pid, signalNumber);
             signalled = true;
         }
     }
@@ -97,6 +99,49 @@ TEST_F(BlocktimeExecutableTest, BadCommandLinesPrintUsageAndExitTwo) {
     const RunResult help = RunBlocktime({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("usage: blocktime"), std::string::npos);
+}
+
+// Ctrl-C, kill and a closed terminal (SIGHUP) all quit through OnApplicationQuit and exit 0,
+// instead of ending the process before anything is saved.
+TEST_F(BlocktimeExecutableTest, HeadlessQuitsCleanlyOnEachQuitSignal) {
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        const RunResult r =
+            RunBlocktime({"--headless", "--data-dir", dataDir_}, "running headless", number);
+        EXPECT_EQ(r.status, 0) << "signal " << number << "\n" << r.output;
+        EXPECT_NE(r.output.find("quitting on signal " + std::to_string(number)), std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("OnApplicationQuit sent after"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(BlocktimeExecutableTest, DoubleDashEndsTheOptions) {
+    const RunResult ok =
+        RunBlocktime({"--headless", "--frames", "1", "--data-dir", dataDir_, "--"});
+    EXPECT_EQ(ok.status, 0) << ok.output;
+    const RunResult after = RunBlocktime({"--headless", "--", "--frames", "1"});
+    EXPECT_EQ(after.status, 2) << after.output;
+    EXPECT_NE(after.output.find("unexpected argument '--frames'"), std::string::npos)
+        << after.output;
+}
+
+// Text from the command line that would retitle and clear the terminal is printed escaped.
+TEST_F(BlocktimeExecutableTest, CommandLineTextIsPrintedEscaped) {
+    const std::string hostile = "\x1B]2;owned\x07\x1B[2J";
+    const std::string shown = "\\x1B]2;owned\\x07\\x1B[2J";
+    const fs::path file = temp_.path() / "file";
+    { std::ofstream(file) << "not a folder"; }
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless", "--frames", "1", "--data-dir", dataDir_, "--scene", hostile},
+        {"--headless", "--frames", hostile},
+        {"--headless", "--data-dir", (file / hostile).string()},
+        {hostile},
+    };
+    for (const auto& args : cases) {
+        const RunResult r = RunBlocktime(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_EQ(r.output.find_first_of("\x1B\x07"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(shown), std::string::npos) << r.output;
+    }
 }
 
 TEST_F(BlocktimeExecutableTest, WindowQuitsCleanlyOnSigterm) {

@@ -172,7 +172,7 @@ TEST_F(LifecycleTest, DestroyInUpdateKeepsObjectAliveUntilTheEndOfTheFrame) {
     EXPECT_FALSE(victimHandle);
     EXPECT_FALSE(childHandle);
     EXPECT_FALSE(childRecorder);
-    EXPECT_THROW(childRecorder->label, NullReferenceException);
+    EXPECT_THROW((void)childRecorder->label, NullReferenceException);
 }
 
 TEST_F(LifecycleTest, DuplicatePatternDeactivateThenDestroyInAwakeGivesOnlyOnDestroy) {

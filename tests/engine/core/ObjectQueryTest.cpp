@@ -145,7 +145,7 @@ TEST_F(ObjectQueryTest, FindObjectOfTypeReturnsActiveMatchesInCreationOrder) {
 TEST_F(ObjectQueryTest, FindObjectOfTypeStaysRightAcrossManyRemovals) {
     std::vector<Handle<GameObject>> objects;
     for (int i = 0; i < 200; ++i) {
-        GameObject* object = GameObject::Create("o" + std::to_string(i));
+        GameObject* object = GameObject::Create(std::string("o").append(std::to_string(i)));
         object->AddComponent<Base>()->value = i;
         objects.emplace_back(object);
     }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/CoroutineScheduler.h"
-#include "engine/coroutine/AllocationCounter.h"
 #include "engine/coroutine/CoroutineTestFrame.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/util/Exceptions.h"
@@ -224,6 +227,105 @@ TEST_F(InputTest, GamepadButtonsAxesAndTriggers) {
     EXPECT_FALSE(Input::GetButton("gamepad left trigger"));
     EXPECT_FLOAT_EQ(Input::GetAxis("gamepad left x"), 0.0f);
     EXPECT_FALSE(Input::anyKey());
+}
+
+TEST_F(InputTest, MouseIsTouchZeroOnlyWhileSwitchedOn) {
+    EXPECT_FALSE(Input::mouseAsTouch()) << "off by default";
+    Input::InjectMousePosition({10, 20});
+    Input::InjectMouseButton(0, true);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::touchCount(), 0) << "off: the mouse is no finger";
+    Input::InjectMouseButton(0, false);
+    Input::BeginFrame();
+
+    Input::SetMouseAsTouch(true);
+    struct Step {
+        std::optional<Vector2> move;
+        int button;  // -1: none
+        bool down;
+        int count;
+        TouchPhase phase;
+        Vector2 position;
+    };
+    const Step steps[] = {
+        {Vector2{30, 40}, 0, true, 1, TouchPhase::Began, {30, 40}},
+        {Vector2{35, 41}, -1, false, 1, TouchPhase::Moved, {35, 41}},
+        {std::nullopt, 1, true, 1, TouchPhase::Stationary, {35, 41}},  // not the left button
+        {Vector2{50, 60}, 0, false, 1, TouchPhase::Ended, {50, 60}},
+        {Vector2{70, 80}, -1, false, 0, TouchPhase::Ended, {}},  // no button held: no finger
+    };
+    int frame = 0;
+    for (const Step& step : steps) {
+        if (step.move) Input::InjectMousePosition(*step.move);
+        if (step.button >= 0) Input::InjectMouseButton(step.button, step.down);
+        Input::BeginFrame();
+        ASSERT_EQ(Input::touchCount(), step.count) << "frame " << frame;
+        if (step.count == 1) {
+            const Touch& t = Input::GetTouch(0);
+            EXPECT_EQ(t.fingerId, Input::kMouseTouchFinger);
+            EXPECT_EQ(t.phase, step.phase) << "frame " << frame;
+            EXPECT_EQ(t.position, step.position) << "frame " << frame;
+        }
+        ++frame;
+    }
+    EXPECT_TRUE(Input::GetMouseButton(1)) << "the mouse stays a mouse as well";
+
+    Input::InjectMouseButton(0, true);
+    Input::BeginFrame();
+    Input::SetMouseAsTouch(false);
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled) << "switched off while held";
+    Input::InjectMouseButton(0, false);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputTest, RumbleReachesTheHandlerBoundedAndStopsWithoutIt) {
+    EXPECT_FALSE(Input::RumbleGamepad(1, 1, 1)) << "nothing carries it yet";
+    struct Call {
+        float low, high, seconds;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
+    const int id = Input::SetRumbleHandler([&](float low, float high, float seconds) {
+        calls.push_back({low, high, seconds});
+        return true;
+    });
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Call asked, expected;
+    };
+    const Case cases[] = {
+        {{0.25f, 0.75f, 0.5f}, {0.25f, 0.75f, 0.5f}},
+        {{-1.0f, 2.0f, 0.1f}, {0.0f, 1.0f, 0.1f}},
+        {{nan, inf, 0.1f}, {0.0f, 0.0f, 0.1f}},
+        {{1.0f, 1.0f, 1e9f}, {1.0f, 1.0f, Input::kMaxRumbleSeconds}},
+        {{1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},  // a stop, never an endless rumble
+        {{1.0f, 1.0f, -3.0f}, {0.0f, 0.0f, 0.0f}},
+        {{1.0f, 1.0f, nan}, {0.0f, 0.0f, 0.0f}},
+        {{1.0f, 1.0f, inf}, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        EXPECT_TRUE(Input::RumbleGamepad(c.asked.low, c.asked.high, c.asked.seconds));
+        EXPECT_EQ(calls, std::vector<Call>{c.expected})
+            << c.asked.low << " " << c.asked.high << " " << c.asked.seconds;
+    }
+
+    Input::Reset();
+    calls.clear();
+    EXPECT_TRUE(Input::RumbleGamepad(1, 1, 1)) << "a fresh frame state keeps the wiring";
+    EXPECT_EQ(calls.size(), 1u);
+    const int newer = Input::SetRumbleHandler([](float, float, float) { return false; });
+    Input::RemoveRumbleHandler(id);
+    EXPECT_FALSE(Input::RumbleGamepad(1, 1, 1)) << "a stale id leaves the newer handler";
+    EXPECT_EQ(calls.size(), 1u);
+    Input::RemoveRumbleHandler(newer);
+    EXPECT_FALSE(Input::RumbleGamepad(1, 1, 1));
+    EXPECT_THROW(Input::SetRumbleHandler(nullptr), ArgumentNullException);
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ TEST(VectorTest, IntVectorsRoundAndWrap) {
     EXPECT_EQ(Vector2Int(3, 4).sqrMagnitude(), 25);
     const int max = std::numeric_limits<int>::max();
     EXPECT_EQ((Vector2Int(max, 0) + Vector2Int::one).x, std::numeric_limits<int>::min());
-    EXPECT_FLOAT_EQ(Vector2Int::Distance(Vector2Int(max, 0), Vector2Int(-max, 0)), 2.0f * max);
+    EXPECT_FLOAT_EQ(Vector2Int::Distance(Vector2Int(max, 0), Vector2Int(-max, 0)),
+                    2.0f * static_cast<float>(max));
 }
 
 }  // namespace

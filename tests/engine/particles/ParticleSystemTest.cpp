@@ -11,7 +11,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
-#include "engine/particles/ParticleDriver.h"
 #include "engine/util/Exceptions.h"
 #include "engine/util/Random.h"
 #include "tests/support/EngineTest.h"
@@ -59,8 +58,6 @@ class ParticleSystemTest : public EngineTest {
             EXPECT_FLOAT_EQ(p.startSize, q.startSize);
         }
     }
-
-    ParticleDriver driver_{runtime()};
 };
 
 struct StepCase {

@@ -69,6 +69,17 @@ TEST_F(AppShellTest, HeadlessRunsTheFramesThenQuitsBeforeDestroying) {
     EXPECT_EQ(calls_, (std::vector<std::string>{"quit", "shutdown"}));
 }
 
+TEST_F(AppShellTest, MouseActsAsTouchOnlyWhenTheCommandLineAsks) {
+    AppShell plain(Headless(1), Recorder());
+    plain.Run();
+    EXPECT_FALSE(Input::mouseAsTouch());
+    LaunchOptions options = Headless(1);
+    options.mouseAsTouch = true;
+    AppShell asked(options, Recorder());
+    asked.Run();
+    EXPECT_TRUE(Input::mouseAsTouch());
+}
+
 TEST_F(AppShellTest, QuitRequestsAndSignalsEndTheLoopAfterTheFrame) {
     struct Case {
         const char* label;

@@ -8,9 +8,9 @@
 namespace engine {
 namespace {
 
-TEST(QuitSignalsTest, InterruptAndTerminateBecomeAQuitRequest) {
+TEST(QuitSignalsTest, InterruptTerminateAndHangupBecomeAQuitRequest) {
     ASSERT_TRUE(QuitSignals::Install());
-    for (int number : {SIGINT, SIGTERM}) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
         QuitSignals::Clear();
         EXPECT_FALSE(QuitSignals::received());
         ASSERT_EQ(raise(number), 0);
@@ -19,9 +19,11 @@ TEST(QuitSignalsTest, InterruptAndTerminateBecomeAQuitRequest) {
     }
     QuitSignals::Uninstall();
     QuitSignals::Clear();
-    struct sigaction current {};
-    sigaction(SIGTERM, nullptr, &current);
-    EXPECT_EQ(current.sa_handler, SIG_DFL) << "the previous handler is back";
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        sigaction(number, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, SIG_DFL) << "the previous handler is back for " << number;
+    }
 }
 
 TEST(QuitSignalsDeathTest, SecondSignalEndsAHangingQuit) {

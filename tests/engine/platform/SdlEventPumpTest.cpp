@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/app/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SdlKeyMap.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/util/Debug.h"
 
 namespace engine {
 namespace {
@@ -152,6 +154,161 @@ TEST_F(SdlEventPumpTest, EventsOfControllersWeDidNotOpenAreIgnored) {
     pump_.Handle(e);
     Input::BeginFrame();
     EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::A));
+}
+
+// A finger event as SDL reports it: positions are fractions of the window from its top left.
+SDL_Event FingerEvent(Uint32 type, SDL_FingerID finger, float pixelX, float pixelY) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 77;  // a device SDL does not know, as in every made-up event
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = pixelX / static_cast<float>(Screen::width());
+    e.tfinger.y = pixelY / static_cast<float>(Screen::height());
+    return e;
+}
+
+TEST_F(SdlEventPumpTest, FingerAtPixelIsATouchMeasuredFromTheBottom) {
+    pump_.Handle(FingerEvent(SDL_FINGERDOWN, 5, 320, 180));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::touchCount(), 0) << "only touch screens, unless told otherwise";
+
+    pump_.SetAcceptAnyTouchDevice(true);
+    struct Step {
+        Uint32 type;
+        float x, y;
+        TouchPhase phase;
+        Vector2 position;
+    };
+    const Step steps[] = {
+        {SDL_FINGERDOWN, 320, 180, TouchPhase::Began, {320, 540}},
+        {SDL_FINGERMOTION, 640, 720, TouchPhase::Moved, {640, 0}},
+        {SDL_FINGERUP, 1280, 0, TouchPhase::Ended, {1280, 720}},
+    };
+    for (const Step& step : steps) {
+        pump_.Handle(FingerEvent(step.type, 5, step.x, step.y));
+        Input::BeginFrame();
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).fingerId, 0) << "SDL's ids become small reusable ones";
+        EXPECT_EQ(Input::GetTouch(0).phase, step.phase);
+        EXPECT_EQ(Input::GetTouch(0).position, step.position);
+    }
+
+    SDL_Event stray = FingerEvent(SDL_FINGERDOWN, 6, 0, 0);
+    stray.tfinger.x = std::numeric_limits<float>::quiet_NaN();
+    stray.tfinger.y = 4.0f;
+    pump_.Handle(stray);
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(640, 0)) << "stray values stay on the screen";
+}
+
+TEST_F(SdlEventPumpTest, MouseIsTouchZeroOnlyWhileSwitchedOn) {
+    pump_.SetAcceptAnyTouchDevice(true);
+    const auto press = [this](Uint32 type, Uint32 which, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = which;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        pump_.Handle(e);
+    };
+    press(SDL_MOUSEBUTTONDOWN, 0, 100, 700);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::touchCount(), 0) << "off: the mouse is no finger";
+    press(SDL_MOUSEBUTTONUP, 0, 100, 700);
+    Input::BeginFrame();
+
+    Input::SetMouseAsTouch(true);
+    press(SDL_MOUSEBUTTONDOWN, 0, 100, 700);
+    // A real finger, and the mouse events SDL makes up for it, arrive as well.
+    pump_.Handle(FingerEvent(SDL_FINGERDOWN, 1, 640, 360));
+    press(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 640, 360);
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 2) << "the finger is not counted twice";
+    EXPECT_EQ(Input::GetTouch(0).fingerId, Input::kMouseTouchFinger);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 20));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1) << "real fingers leave the mouse its id";
+    EXPECT_EQ(Input::GetTouch(1).position, Vector2(640, 360));
+    EXPECT_EQ(Input::mousePosition(), Vector3(100, 20, 0));
+}
+
+// A virtual pad SDL treats as a game controller, with or without rumble motors.
+class SdlRumbleTest : public SdlEventPumpTest {
+  protected:
+    struct Motors {
+        int calls = 0;
+        Uint16 low = 0, high = 0;
+    };
+
+    void SetUp() override {
+        SdlEventPumpTest::SetUp();
+        ASSERT_TRUE(pump_.Open());
+    }
+    void TearDown() override {
+        for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
+            if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
+        pump_.Pump();
+        SdlEventPumpTest::TearDown();
+    }
+
+    void AttachPad(bool canRumble) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = canRumble ? "pad with motors" : "pad without motors";
+        desc.userdata = &motors_;
+        if (canRumble) {
+            desc.Rumble = [](void* userdata, Uint16 low, Uint16 high) {
+                Motors& m = *static_cast<Motors*>(userdata);
+                ++m.calls;
+                m.low = low;
+                m.high = high;
+                return 0;
+            };
+        }
+        ASSERT_GE(SDL_JoystickAttachVirtualEx(&desc), 0) << SDL_GetError();
+        pump_.Pump();
+        Input::BeginFrame();
+        ASSERT_TRUE(Input::isGamepadConnected());
+    }
+
+    Motors motors_;
+};
+
+TEST_F(SdlRumbleTest, APadWithMotorsRumbles) {
+    EXPECT_FALSE(Input::RumbleGamepad(1, 1, 0.5f)) << "no pad yet";
+    AttachPad(true);
+    EXPECT_TRUE(Input::RumbleGamepad(0.5f, 1.0f, 0.25f));
+    EXPECT_EQ(motors_.calls, 1);
+    EXPECT_EQ(motors_.low, 32768);
+    EXPECT_EQ(motors_.high, 65535);
+    EXPECT_TRUE(Input::RumbleGamepad(1, 1, 0)) << "a stop";
+    EXPECT_EQ(motors_.calls, 2);
+    EXPECT_EQ(motors_.low, 0);
+    EXPECT_EQ(motors_.high, 0);
+
+    // SDL stops a rumble whose time is up as it pumps; one given no time would run on.
+    EXPECT_TRUE(Input::RumbleGamepad(1, 1, 0.01f));
+    EXPECT_EQ(motors_.calls, 3);
+    SDL_Delay(50);
+    pump_.Pump();
+    EXPECT_EQ(motors_.calls, 4);
+    EXPECT_EQ(motors_.low, 0);
+    EXPECT_EQ(motors_.high, 0);
+}
+
+TEST_F(SdlRumbleTest, APadWithoutMotorsIsAQuietNoOp) {
+    LogCapture log;
+    AttachPad(false);
+    log.Clear();
+    EXPECT_FALSE(Input::RumbleGamepad(1, 1, 0.5f));
+    EXPECT_FALSE(pump_.Rumble(1, 1, 0.5f));
+    EXPECT_EQ(motors_.calls, 0);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 }  // namespace

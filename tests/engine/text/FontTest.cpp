@@ -209,7 +209,7 @@ TEST_F(FontTest, UnusableFontDataIsRefusedWithAReason) {
     LogCapture log;
     EXPECT_FALSE(Font::FromFile(huge, "huge"));
     EXPECT_FALSE(Font::FromFile((folder.path() / "none.ttf").string(), "none"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "huge.ttf' is larger than 32 MiB"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "huge.ttf' cannot be read (larger than"));
     EXPECT_TRUE(log.Contains(LogType::Error, "none.ttf' cannot be read"));
 }
 

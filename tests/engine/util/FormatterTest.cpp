@@ -20,7 +20,11 @@ inline std::string ToString(Difficulty d) {
 struct Point {
     int x, y;
     std::string ToString() const {
-        return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        return std::string("(")
+            .append(std::to_string(x))
+            .append(", ")
+            .append(std::to_string(y))
+            .append(")");
     }
 };
 

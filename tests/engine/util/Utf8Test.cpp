@@ -28,7 +28,14 @@ TEST(Utf8Test, DecodingReplacesEachMalformedPartOnce) {
          "b",
          U"\uFFFD"
          "b",
-         false},                                                   // truncated in the middle
+         false},  // truncated in the middle
+        // a four-byte sequence cut off after its third byte, at the end and before a letter
+        {"\xF0\x9F\x98", U"\uFFFD", false},
+        {"\xF0\x9F\x98"
+         "a",
+         U"\uFFFD"
+         "a",
+         false},
         {"\xC0\xAF", U"\uFFFD\uFFFD", false},                      // overlong '/'
         {"\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD", false},            // overlong, three bytes
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD", false},            // a surrogate

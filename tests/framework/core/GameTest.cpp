@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/resource/Resources.h"
@@ -270,6 +271,35 @@ TEST_F(GameTest, TheHostStepsActionsAndOnlyUnscaledOnesMoveAtTimeScaleZero) {
     EXPECT_EQ(log,
               (testing::CallLog{"scaled:0.02", "unscaled:0.04", "scaled:0.02", "unscaled:0.06"}));
     manager.StopAllActions(*target);
+}
+
+TEST_F(GameTest, HostClipsSurviveASceneUnloadAndUnloadUnusedAssets) {
+    const std::vector<float> silence(100, 0.0f);
+    for (const char* path : {"Test/Click", "Test/Other"}) {
+        engine::Resources::Register(
+            path, [path, silence] { return engine::AudioClip::Create(path, 1, 44100, silence); });
+    }
+    engine::SceneManager::RegisterScene("ClipScene", [](engine::Scene) {
+        Game::ClickSounds.push_back(engine::Resources::Load<engine::AudioClip>("Test/Click"));
+        engine::Resources::Load<engine::AudioClip>("Test/Other");
+    });
+    engine::SceneManager::LoadSceneAsync("ClipScene", engine::LoadSceneMode::Additive);
+    StepFrames(2);
+    ASSERT_EQ(Game::ClickSounds.size(), 1u);
+    const engine::AudioClip* held = Game::ClickSounds[0].get();
+    const std::weak_ptr<engine::AudioClip> other =
+        engine::Resources::Load<engine::AudioClip>("Test/Other");
+
+    engine::SceneManager::UnloadSceneAsync("ClipScene");
+    StepFrames(2);
+    engine::Resources::UnloadUnusedAssets();
+
+    EXPECT_TRUE(other.expired());
+    ASSERT_NE(Game::ClickSounds[0], nullptr);
+    EXPECT_EQ(Game::ClickSounds[0]->name(), "Test/Click");
+    EXPECT_EQ(engine::Resources::Load<engine::AudioClip>("Test/Click").get(), held);
+    for (const char* path : {"Test/Click", "Test/Other"})
+        engine::Resources::Unregister(path);
 }
 
 }  // namespace

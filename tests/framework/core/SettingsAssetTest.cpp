@@ -20,7 +20,7 @@ class UnrelatedSettings : public SettingsAsset {};
 const std::string kPath(SettingsAsset::ResourcePath);
 
 class SettingsAssetTest : public engine::EngineTest {
-  protected:
+  public:
     SettingsAssetTest() { SettingsAsset::ClearCachedInstance(); }
     ~SettingsAssetTest() override {
         engine::Resources::Unregister(kPath);
@@ -97,6 +97,7 @@ TEST_F(SettingsAssetTest, FreshSettingsHaveTheirDefaults) {
     PlatformSettings settings;
     EXPECT_FALSE(settings.GameServicesOptions().supportGameCenterGroups);
     EXPECT_FALSE(settings.GameServicesOptions().IsSupported());
+    EXPECT_TRUE(settings.handleMemoryWarnings);
     EXPECT_TRUE(settings.defaultFullScreen);
     EXPECT_TRUE(settings.resizableWindow);
     EXPECT_EQ(settings.defaultScreenWidth, 1080);

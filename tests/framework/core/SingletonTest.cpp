@@ -20,6 +20,19 @@ class EarlyCaller : public engine::MonoBehaviour {
     Jukebox* seen = nullptr;
 };
 
+// Looks the jukebox up from its own Awake, before the jukebox beside it has woken, and destroys
+// it there.
+class JukeboxBreaker : public engine::MonoBehaviour {
+  public:
+    void Awake() override {
+        Jukebox* jukebox = Jukebox::Instance();
+        if (jukebox == nullptr) return;
+        engine::Object::DestroyImmediate(jukebox);
+        broke = true;
+    }
+    bool broke = false;
+};
+
 class Vault : public GuardedSingleton<Vault> {
   public:
     static void SetGuards(bool a, bool b, bool d) {
@@ -70,11 +83,25 @@ TEST_F(SingletonTest, AnInstanceRegisteredByALookUpBeforeItWokeIsNoDuplicate) {
 
 TEST_F(SingletonTest, ADestroyedRegistrationIsNoDuplicate) {
     engine::LogCapture log;
+    // Destroyed after it woke: its OnDestroy clears the registration.
     Jukebox* first = NewJukebox("first");
     EXPECT_EQ(Jukebox::Instance(), first);
     engine::Object::DestroyImmediate(&first->gameObject());
     Jukebox* second = NewJukebox("second");
     EXPECT_EQ(Jukebox::Instance(), second);
+    engine::Object::DestroyImmediate(&second->gameObject());
+
+    // Registered by a look-up and destroyed before it woke: no OnDestroy runs, so only the
+    // registration noticing that its instance is gone keeps the next one from counting twice.
+    const engine::Prefab prefab("Jukebox destroyed unwoken", [](engine::GameObject& root) {
+        root.AddComponent<JukeboxBreaker>();
+        root.AddComponent<Jukebox>();
+    });
+    engine::GameObject* breaker = engine::Object::Instantiate(prefab);
+    ASSERT_TRUE(breaker->GetComponent<JukeboxBreaker>()->broke);
+    EXPECT_EQ(breaker->GetComponent<Jukebox>(), nullptr);
+    Jukebox* third = NewJukebox("third");
+    EXPECT_EQ(Jukebox::Instance(), third);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 

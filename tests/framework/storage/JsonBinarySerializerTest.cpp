@@ -241,6 +241,50 @@ TEST(JsonBinarySerializerTest, ReaderIsLenientWhereTheFormatAllows) {
     }
 }
 
+TEST(JsonBinarySerializerTest, BothReadersReplaceMalformedUtf8InKeysAndValues) {
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"four bytes cut after the third", "\xF0\x9F\x98", kReplacement},
+        {"four bytes cut before a letter", "\xF0\x9F\x98x", kReplacement + "x"},
+        {"three bytes cut after the second", "\xE2\x82", kReplacement},
+        {"overlong two bytes", "\xC0\xAF", kReplacement + kReplacement},
+        {"overlong three bytes", "\xE0\x80\xAF", kReplacement + kReplacement + kReplacement},
+        {"surrogate", "\xED\xA0\x80", kReplacement + kReplacement + kReplacement},
+        {"above U+10FFFF", "\xF4\x90\x80\x80",
+         kReplacement + kReplacement + kReplacement + kReplacement},
+        {"genuine U+FFFD", kReplacement, kReplacement},
+        {"four-byte character", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    const auto binaryString = [](const std::string& text) {
+        return std::string(1, static_cast<char>(text.size())) + text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string value = Dump(Value(c.read).get());
+        const std::string jsonKey = "{" + c.read + ":Int32 1}";
+        EXPECT_EQ(Dump(JsonBinarySerializer::FromBytes("\x04\x12" + binaryString(c.bytes)).get()),
+                  value);
+        EXPECT_EQ(Dump(JsonBinarySerializer::FromBytes(std::string("\x00\x01\x00\x00\x00", 5) +
+                                                       binaryString(c.bytes) + "\x02\x03\x01")
+                           .get()),
+                  "{" + c.read + ":Boolean True}");
+        EXPECT_EQ(Dump(JsonNode::Parse("\"" + c.bytes + "\"").get()), value);
+        EXPECT_EQ(Dump(JsonNode::Parse("\"\\t" + c.bytes + "\"").get()),
+                  Dump(Value("\t" + c.read).get()));
+        EXPECT_EQ(Dump(JsonNode::Parse("{\"" + c.bytes + "\": 1}").get()), jsonKey);
+        EXPECT_EQ(Dump(JsonNode::Parse("{" + c.bytes + ": 1}").get()), jsonKey);
+    }
+    // What was read is what the writer writes back.
+    EXPECT_EQ(Hex(JsonBinarySerializer::ToBytes(
+                  JsonBinarySerializer::FromBytes(Bytes("04 12 03 F0 9F 98")).get())),
+              "04 12 03 EF BF BD");
+}
+
 TEST(JsonBinarySerializerTest, NestingLimitHoldsBothWays) {
     const int limit = NodeSerializer::kMaxDepth;
     JsonArrayPtr root = std::make_shared<JsonArray>();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/util/Exceptions.h"
 #include "framework/storage/JsonArray.h"
@@ -93,8 +95,16 @@ TEST(JsonSerializerTest, ReaderKeepsTheOrderOfManyKeysAndFindsTheirDuplicates) {
         std::string text = "{";
         std::string expected = "{";
         for (int i = count; i > 0; --i) {
-            text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
-            expected += "k" + std::to_string(i) + ":Int32 " + std::to_string(i) + ",";
+            text.append("\"k")
+                .append(std::to_string(i))
+                .append("\": ")
+                .append(std::to_string(i))
+                .append(",");
+            expected.append("k")
+                .append(std::to_string(i))
+                .append(":Int32 ")
+                .append(std::to_string(i))
+                .append(",");
         }
         expected.back() = '}';
         EXPECT_EQ(ParseOutcome(text + "}"), expected);
@@ -250,6 +260,51 @@ TEST(JsonSerializerTest, ReadNodesOutliveTheirRootAndCopiesOwnTheirText) {
     EXPECT_EQ(copy.ToString(), longText);
 }
 
+TEST(JsonSerializerTest, ReadContainersGrowAndCopyAfterTheReadWithKeysOfEveryLength) {
+    // Keys of 16 bytes and less are kept inline, longer ones in the read's memory.
+    for (std::size_t length : {1, 16, 17, 40}) {
+        SCOPED_TRACE(length);
+        const std::string key(length, 'k');
+        JsonNodePtr root = JsonNode::Parse("{\"" + key + "\": {\"" + key + "\": 0}, \"l\": [0]}");
+        JsonObjectPtr inner = root->GetObject(key);
+        JsonArrayPtr list = root->GetArray("l");
+        ASSERT_NE(inner, nullptr);
+        ASSERT_NE(list, nullptr);
+        root.reset();
+        for (int i = 1; i <= 40; ++i) {
+            inner->Set(key + std::to_string(i), i);
+            list->Add(std::make_shared<JsonValue>(i));
+        }
+        JsonObject copy(*inner);
+        EXPECT_EQ(list->Count(), 41);
+        EXPECT_EQ(list->At(40)->ToInt(), 40);
+        inner.reset();
+        list.reset();
+        ASSERT_EQ(copy.Count(), 41);
+        EXPECT_EQ(copy.Items()[0].first, key);
+        EXPECT_EQ(copy.GetInt(key, -1), 0);
+        EXPECT_EQ(copy.GetInt(key + "40", -1), 40);
+        EXPECT_THROW(copy.Add(key, nullptr), engine::ArgumentException);
+    }
+}
+
+TEST(JsonSerializerTest, TreesOfSeveralReadsSharingNodesComeDownOnAnyThread) {
+    const std::string longText(40, 't');
+    JsonNodePtr first = JsonNode::Parse("{\"list\": [1, \"" + longText + "\"], \"o\": {\"x\": 2}}");
+    JsonNodePtr second = JsonNode::Parse("[{\"" + longText + "\": [3]}, 4]");
+    // Each tree takes a node of the other, and one child is held on its own.
+    first->Set("borrowed", second->At(0));
+    second->Add(first->GetArray("list"));
+    const JsonObjectPtr held = first->GetObject("o");
+    std::thread([tree = std::move(first)]() mutable { tree.reset(); }).join();
+    EXPECT_EQ(second->At(2)->At(1)->ToString(), longText);
+    EXPECT_EQ(held->GetInt("x", 0), 2);
+    const JsonNodePtr borrowed = second->At(0);
+    second.reset();
+    ASSERT_NE(borrowed->GetArray(longText), nullptr);
+    EXPECT_EQ(borrowed->GetArray(longText)->At(0)->ToInt(), 3);
+}
+
 std::string Write(const JsonNode* node, bool compact) {
     std::ostringstream out;
     JsonSerializer().Serialize(out, node, compact);
@@ -371,6 +426,71 @@ TEST(JsonSerializerTest, WrittenTextReadsBackToTheSameTree) {
     for (bool compact : {true, false}) {
         SCOPED_TRACE(compact);
         EXPECT_EQ(Dump(JsonNode::Parse(Write(root.get(), compact)).get()), Dump(root.get()));
+    }
+}
+
+TEST(JsonSerializerTest, DoublesAtTheEdgesOfTheRangeReadBackAsWritten) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kTiniest = std::numeric_limits<double>::denorm_min();
+    const auto below = [](double value, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            value = std::nextafter(value, 0.0);
+        }
+        return value;
+    };
+    struct Case {
+        double value;
+        const char* text;
+        const char* type;
+        double read;
+    };
+    // 15 significant digits of the four largest doubles round past the range, so they take
+    // the digits that read back exactly; the rest keep the 15-digit form.
+    const Case cases[] = {
+        {kMax, "1.7976931348623157E+308", "Double", kMax},
+        {below(kMax, 1), "1.7976931348623155E+308", "Double", below(kMax, 1)},
+        {below(kMax, 3), "1.7976931348623151E+308", "Double", below(kMax, 3)},
+        {below(kMax, 4), "1.79769313486231E+308", "Double", 1.79769313486231e308},
+        {-kMax, "-1.7976931348623157E+308", "Double", -kMax},
+        {-below(kMax, 2), "-1.7976931348623153E+308", "Double", -below(kMax, 2)},
+        {1.5e308, "1.5E+308", "Double", 1.5e308},
+        // Reals within the float range read as Single, so doubles below it read as zeros.
+        {kTiniest, "4.94065645841247E-324", "Single", 0.0},
+        {-kTiniest, "-4.94065645841247E-324", "Single", -0.0},
+        {1e-310, "9.99999999999997E-311", "Single", 0.0},
+        {std::numeric_limits<double>::min(), "2.2250738585072E-308", "Single", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const JsonValue value(c.value);
+        const std::string text = Write(&value, true);
+        EXPECT_EQ(text, c.text);
+        JsonNodePtr read;
+        EXPECT_NO_THROW(read = JsonNode::Parse(text));
+        if (!read) continue;
+        EXPECT_STREQ(ValueTypeCodeName(static_cast<const JsonValue&>(*read).TypeCode()), c.type);
+        EXPECT_EQ(read->ToDouble(), c.read);
+        EXPECT_EQ(std::signbit(read->ToDouble()), std::signbit(c.read));
+    }
+}
+
+TEST(JsonSerializerTest, FifteenDigitTextOfTheLargestDoublesReadsAsTheLargestDouble) {
+    // Earlier saves wrote the largest doubles with 15 digits, just above the double range.
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const std::pair<const char*, double> cases[] = {
+        {"1.79769313486232E+308", kMax},
+        {"-1.79769313486232E+308", -kMax},
+        {"179769313486232e294", kMax},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        JsonNodePtr read;
+        ASSERT_NO_THROW(read = JsonNode::Parse(text));
+        EXPECT_EQ(read->ToDouble(), expected);
+    }
+    for (const char* beyond : {"1.79769313486233E+308", "1e309", "-2E+308"}) {
+        SCOPED_TRACE(beyond);
+        EXPECT_THROW(JsonNode::Parse(beyond), engine::FormatException);
     }
 }
 

@@ -62,8 +62,8 @@ TEST(JsonTreeTest, ObjectKeepsInsertionOrderAndReplacesInPlace) {
         JsonObject object;
         std::vector<std::string> expected;
         for (int i = size - 1; i >= 0; --i) {
-            object.Add("k" + std::to_string(i), Value(i));
-            expected.push_back("k" + std::to_string(i));
+            object.Add(std::string("k").append(std::to_string(i)), Value(i));
+            expected.push_back(std::string("k").append(std::to_string(i)));
         }
         object.Set("k1", "replaced");
         object.Set("new", 7);
@@ -103,7 +103,7 @@ TEST(JsonTreeTest, AddingAPresentKeyRaisesAndChangesNothing) {
         SCOPED_TRACE(size);
         JsonObject object;
         for (int i = 0; i < size; ++i) {
-            object.Set("k" + std::to_string(i), i);
+            object.Set(std::string("k").append(std::to_string(i)), i);
         }
         EXPECT_THROW(object.Add("k1", Value(99)), engine::ArgumentException);
         EXPECT_EQ(object.Count(), size);

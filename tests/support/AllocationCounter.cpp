@@ -1,4 +1,4 @@
-#include "engine/coroutine/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace timecontrol {
+
+// The operations through which a timeline drives the adapters of its object's components
+// (and its recorder timeline).
+class ComponentTimelineInterface {
+  public:
+    virtual ~ComponentTimelineInterface() = default;
+
+    // Once, right after the timeline created the adapter.
+    virtual void Initialize() = 0;
+    // When the timeline starts and each time it is enabled again, right after AdjustProperties.
+    virtual void OnStartOrReEnable() = 0;
+    // Every frame, after the timeline advanced its time, before due occurrences run.
+    virtual void Update() = 0;
+    // Every physics step.
+    virtual void FixedUpdate() = 0;
+    // When the timeline is disabled.
+    virtual void OnDisable() = 0;
+    // On start, re-enable and in each frame whose time scale differs from the previous one.
+    virtual void AdjustProperties() = 0;
+};
+
+}  // namespace timecontrol
