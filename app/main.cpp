@@ -14,6 +14,7 @@
 #include "engine/platform/AppShell.h"
 #include "engine/render/RenderDriver.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sprite/SpriteAnimationBindings.h"
 #include "engine/text/Font.h"
 #include "engine/util/Random.h"
 #include "engine/util/TerminalText.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     engine::RenderDriver render(runtime);
     engine::AnimationDriver animation(runtime);
     engine::ParticleDriver particles(runtime);
+    engine::RegisterSpriteAnimationBindings();
     // Headless runs are silent; a desktop without sound falls back to the same null output.
     engine::AudioDriver audio(
         runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/sprite/SpriteAnimationBindings.h"
+
 namespace engine {
 
 HeadlessRuntime::HeadlessRuntime(double frameDelta, RuntimeOptions options)
@@ -9,7 +11,9 @@ HeadlessRuntime::HeadlessRuntime(double frameDelta, RuntimeOptions options)
       animation_(runtime_),
       particles_(runtime_),
       audio_(std::make_unique<AudioDriver>(runtime_, AudioOutput::Null())),
-      frameDelta_(frameDelta) {}
+      frameDelta_(frameDelta) {
+    RegisterSpriteAnimationBindings();
+}
 
 HeadlessRuntime::~HeadlessRuntime() = default;
 
