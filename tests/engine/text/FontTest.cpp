@@ -272,6 +272,10 @@ TEST_F(FontTest, FontsLoadAsAssetsByResourcePath) {
     EXPECT_EQ(custom->ascent(), 15);
     EXPECT_FALSE(broken);
     EXPECT_TRUE(log.Contains(LogType::Error, "Broken.ttf' is not a font file"));
+    // A path out of the assets gives null and an error, never a file outside.
+    EXPECT_FALSE(Resources::Load<Font>("fonts/../../../etc/passwd"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "is not valid"));
+    EXPECT_FALSE(Resources::Load<Font>("fonts/NoSuchFont"));
 }
 
 }  // namespace
