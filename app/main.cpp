@@ -8,12 +8,14 @@
 #include "engine/audio/AudioDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
+#include "engine/particles/ParticleDriver.h"
 #include "engine/physics/PhysicsDriver.h"
 #include "engine/physics2d/Physics2DDriver.h"
 #include "engine/platform/AppShell.h"
 #include "engine/render/RenderDriver.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sprite/SpriteAnimationBindings.h"
+#include "engine/text/Font.h"
 #include "engine/util/Random.h"
 #include "engine/util/TerminalText.h"
 #include "framework/core/Game.h"
@@ -65,10 +67,12 @@ int main(int argc, char** argv) {
     engine::PhysicsDriver physics3d(runtime);
     engine::RenderDriver render(runtime);
     engine::AnimationDriver animation(runtime);
+    engine::ParticleDriver particles(runtime);
     engine::RegisterSpriteAnimationBindings();
     // Headless runs are silent; a desktop without sound falls back to the same null output.
     engine::AudioDriver audio(
         runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());
+    engine::Font::RegisterLoaders();
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
     timecontrol::RegisterTimeControlContent();

@@ -9,6 +9,7 @@ namespace engine {
 HeadlessRuntime::HeadlessRuntime(double frameDelta, RuntimeOptions options)
     : runtime_(Manual(options)),
       animation_(runtime_),
+      particles_(runtime_),
       audio_(std::make_unique<AudioDriver>(runtime_, AudioOutput::Null())),
       frameDelta_(frameDelta) {
     RegisterSpriteAnimationBindings();
