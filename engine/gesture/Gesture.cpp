@@ -36,8 +36,6 @@ void Gesture::SetFailureDependency(Gesture* other) {
     if (other != nullptr) other->dependents_.emplace_back(this);
 }
 
-void Gesture::OnEnable() {}
-
 void Gesture::OnDisable() {
     GestureManager::Forget(*this);
     pointers_.clear();
@@ -103,7 +101,10 @@ void Gesture::SetState(GestureState next) {
 
 void Gesture::DependencyChanged(GestureState dependencyState) {
     if (pending_ == GestureState::Idle) return;
-    if (IsRecognizing(dependencyState)) {
+    if (!GestureManager::deliveryEnabled()) {
+        // Input was switched off under both: the tap waiting here must not go off now.
+        SetState(GestureState::Cancelled);
+    } else if (IsRecognizing(dependencyState)) {
         pending_ = GestureState::Idle;
         SetState(GestureState::Failed);
     } else {

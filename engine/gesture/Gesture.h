@@ -39,7 +39,6 @@ class Gesture : public Behaviour {
     void SetFailureDependency(Gesture* other);
     Gesture* failureDependency() const noexcept { return dependency_.Get(); }
 
-    void OnEnable() override;
     void OnDisable() override;
 
   protected:

@@ -187,7 +187,9 @@ void GestureManager::SetDeliveryEnabled(bool enabled) {
     if (s.delivery == enabled) return;
     s.delivery = enabled;
     if (enabled) return;
-    std::vector<Handle<Gesture>> holding;
+    // Every gesture under way stops, also one between the taps of a multiple tap or one waiting
+    // for its dependency, so nothing is recognized while delivery is off.
+    std::vector<Handle<Gesture>> holding = s.active;
     for (Tracked& tracked : s.pointers) {
         for (const Handle<Gesture>& g : tracked.gestures)
             if (std::find(holding.begin(), holding.end(), g) == holding.end()) holding.push_back(g);
@@ -206,8 +208,14 @@ GestureManager::Hit GestureManager::HitTest(Vector2 screenPoint) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() > b->depth(); });
 
-    const bool hitTriggers = Physics2D::queriesHitTriggers();
-    Physics2D::SetQueriesHitTriggers(true);
+    // Buttons are triggers: they must be hit even where the game's queries skip triggers.
+    struct TriggerScope {
+        bool saved = Physics2D::queriesHitTriggers();
+        TriggerScope() { Physics2D::SetQueriesHitTriggers(true); }
+        ~TriggerScope() { Physics2D::SetQueriesHitTriggers(saved); }
+        TriggerScope(const TriggerScope&) = delete;
+        TriggerScope& operator=(const TriggerScope&) = delete;
+    } triggers;
     Hit best;
     Collider2D* found[kMaxHitsPerCamera];
     for (Camera* camera : cameras) {
@@ -227,7 +235,6 @@ GestureManager::Hit GestureManager::HitTest(Vector2 screenPoint) {
         }
         if (best.collider != nullptr) break;
     }
-    Physics2D::SetQueriesHitTriggers(hitTriggers);
     return best;
 }
 

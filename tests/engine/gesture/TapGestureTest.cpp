@@ -246,6 +246,21 @@ TEST_F(TapGestureTest, WithDeliveryOffNothingIsPressed) {
     StepFrames(1);
     EXPECT_EQ(button.released, 0);
     EXPECT_EQ(button.tapped, 0);
+    // A tap held back for a double tap does not go off once delivery is off.
+    GestureManager::SetDeliveryEnabled(true);
+    GameObject* entry = MakeTarget("Entry", {600.0f, 300.0f, 0.0f});
+    auto* twice = entry->AddComponent<TapGesture>();
+    twice->SetNumberOfTapsRequired(2);
+    auto* single = entry->AddComponent<TapGesture>();
+    single->SetFailureDependency(twice);
+    int singles = 0;
+    single->Tapped.Add([&](TapGesture&) { ++singles; });
+    Tap({600.0f, 300.0f});
+    GestureManager::SetDeliveryEnabled(false);
+    StepSeconds(1.0);
+    EXPECT_EQ(singles, 0);
+    EXPECT_EQ(single->state(), GestureState::Idle);
+    EXPECT_EQ(twice->state(), GestureState::Idle);
 }
 
 TEST_F(TapGestureTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
