@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Guarded.h"
 #include "engine/gesture/GestureManager.h"
 #include "engine/util/Exceptions.h"
 
@@ -49,10 +48,6 @@ bool Gesture::isLive() const noexcept {
     return (state_ == GestureState::Possible || state_ == GestureState::Began ||
             state_ == GestureState::Changed) &&
            pending_ == GestureState::Idle;
-}
-
-void Gesture::GuardedRaise(const std::function<void()>& raise) {
-    Guarded(raise, "a gesture event handler");
 }
 
 int Gesture::DependencyVerdict() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Handle.h"
 #include "engine/gesture/GesturePointer.h"
 #include "engine/util/Event.h"
@@ -71,7 +72,7 @@ class Gesture : public Behaviour {
     // Raise an event of the gesture, logging what its handlers throw.
     template <class... Args>
     void Raise(Event<Args...>& event, Args... args) {
-        GuardedRaise([&] { event.Invoke(args...); });
+        GuardedInvoke(event, "a gesture event handler", args...);
     }
     void SetScreenPositions(Vector2 previous, Vector2 current) {
         previousScreenPosition_ = previous;
@@ -92,7 +93,6 @@ class Gesture : public Behaviour {
     void DependencyChanged(GestureState dependencyState);
     // 0: go ahead; 1: wait for the dependency; -1: the dependency was recognized.
     int DependencyVerdict() const;
-    static void GuardedRaise(const std::function<void()>& raise);
 
     GestureState state_ = GestureState::Idle;
     GestureState previousState_ = GestureState::Idle;

@@ -267,12 +267,12 @@ TEST_F(TapGestureTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
     Button button(*MakeTarget("Button", {300.0f, 300.0f, 0.0f}));
     button.press->Pressed.Add([](PressGesture&) { throw std::runtime_error("handler broke"); });
     int after = 0;
-    button.press->StateChanged.Add([&](Gesture&) { ++after; });
+    button.press->Pressed.Add([&](PressGesture&) { ++after; });
     LogCapture log;
     Tap({300.0f, 300.0f});
     EXPECT_TRUE(log.Contains(LogType::Exception, "handler broke"));
     EXPECT_EQ(button.pressed, 1);
-    EXPECT_GT(after, 0);
+    EXPECT_EQ(after, 1);
     EXPECT_EQ(button.tapped, 1);
 }
 
