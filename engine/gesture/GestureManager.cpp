@@ -16,9 +16,6 @@
 namespace engine {
 namespace {
 
-// Input fingers are bounded by Input itself; the mouse adds one more.
-constexpr std::size_t kMaxHitsPerCamera = 64;
-
 struct Tracked {
     bool mouse = false;
     int finger = 0;
@@ -217,19 +214,18 @@ GestureManager::Hit GestureManager::HitTest(Vector2 screenPoint) {
         TriggerScope& operator=(const TriggerScope&) = delete;
     } triggers;
     Hit best;
-    Collider2D* found[kMaxHitsPerCamera];
     for (Camera* camera : cameras) {
         if (!camera->pixelRect().Contains(screenPoint)) continue;
         const Vector3 world = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f});
-        const int count =
-            Physics2D::OverlapPointNonAlloc({world.x, world.y}, found, camera->cullingMask());
+        const std::vector<Collider2D*> found =
+            Physics2D::OverlapPointAll({world.x, world.y}, camera->cullingMask());
         float nearest = 0.0f;
-        for (int i = 0; i < count; ++i) {
-            const float distance = DistanceInFront(*camera, *found[i]);
+        for (Collider2D* collider : found) {
+            const float distance = DistanceInFront(*camera, *collider);
             // What the camera clips away it does not show, so it cannot be touched there.
             if (distance < camera->nearClipPlane() || distance > camera->farClipPlane()) continue;
             if (best.collider == nullptr || distance < nearest) {
-                best = {found[i], camera};
+                best = {collider, camera};
                 nearest = distance;
             }
         }
