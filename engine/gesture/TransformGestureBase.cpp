@@ -57,11 +57,14 @@ void TransformGestureBase::OnPointersUpdated(std::span<const GesturePointer>) {
                       : 1.0f;
     for (const GesturePointer& p : pointers)
         ReportedOf(p) = p.position;
-    SetScreenPositions(before, now);
     if (state() == GestureState::Possible) {
+        // Began tells where the drag started, so its listeners that measure from there (scroll
+        // areas, flings) count the threshold's move too; Changed then reports the move.
+        SetScreenPositions(before, before);
         SetState(GestureState::Began);
         if (state() != GestureState::Began) return;
     }
+    SetScreenPositions(before, now);
     SetState(GestureState::Changed);
 }
 

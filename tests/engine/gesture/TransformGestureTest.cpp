@@ -19,11 +19,15 @@ struct Record {
     int finished = 0;
     Vector3 movedBy;
     float scaledBy = 1.0f;
+    Vector2 beganAt;
     bool allFinite = true;
 
     explicit Record(TransformGestureBase& gesture) {
         gesture.StateChanged.Add([this](Gesture& g) { states.push_back(g.state()); });
-        gesture.Began.Add([this](TransformGestureBase&) { ++began; });
+        gesture.Began.Add([this](TransformGestureBase& g) {
+            ++began;
+            beganAt = g.screenPosition();
+        });
         gesture.Finished.Add([this](TransformGestureBase&) { ++finished; });
         gesture.Changed.Add([this](TransformGestureBase& g) {
             ++changed;
@@ -77,6 +81,8 @@ TEST_F(TransformGestureTest, AHundredPixelDragMovesAHundredUnitsAtOnePixelPerUni
         EXPECT_EQ(record.states[1], GestureState::Began);
         EXPECT_EQ(record.states[record.states.size() - 2], GestureState::Ended);
         EXPECT_EQ(record.states.back(), GestureState::Idle);
+        // Began names where the drag started, so measuring from it also counts the full drag.
+        EXPECT_FLOAT_EQ(record.beganAt.x, 600.0f);
         EXPECT_FLOAT_EQ(gesture->screenPosition().x, 700.0f);
         Object::DestroyImmediate(&gesture->gameObject());
     }
