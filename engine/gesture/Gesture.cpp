@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
 #include "engine/gesture/GestureManager.h"
 #include "engine/util/Exceptions.h"
 
@@ -38,6 +39,13 @@ void Gesture::SetFailureDependency(Gesture* other) {
 void Gesture::OnDisable() {
     GestureManager::Forget(*this);
     pointers_.clear();
+    const Runtime* runtime = Runtime::Current();
+    if (runtime == nullptr || runtime->isShutDown()) {
+        // Everything goes: no handler may run on objects that are being freed around it.
+        state_ = GestureState::Idle;
+        pending_ = GestureState::Idle;
+        return;
+    }
     if (state_ != GestureState::Idle) {
         if (!IsTerminal(state_)) SetState(GestureState::Cancelled);
         if (state_ != GestureState::Idle) ResetToIdle();

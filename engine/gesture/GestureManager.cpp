@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/gesture/Gesture.h"
@@ -184,6 +185,14 @@ void GestureManager::SetDeliveryEnabled(bool enabled) {
     if (s.delivery == enabled) return;
     s.delivery = enabled;
     if (enabled) return;
+    const Runtime* runtime = Runtime::Current();
+    if (runtime == nullptr || runtime->isShutDown()) {
+        // The host goes with everything else: no handler may run on objects being freed.
+        s.active.clear();
+        for (Tracked& tracked : s.pointers)
+            tracked.gestures.clear();
+        return;
+    }
     // Every gesture under way stops, also one between the taps of a multiple tap or one waiting
     // for its dependency, so nothing is recognized while delivery is off.
     std::vector<Handle<Gesture>> holding = s.active;

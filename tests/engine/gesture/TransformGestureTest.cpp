@@ -200,5 +200,20 @@ TEST_F(TransformGestureTest, SwitchingDeliveryOffMidDragCancelsAndFinishes) {
     EXPECT_EQ(record.finished, 1);
 }
 
+TEST_F(TransformGestureTest, ADragUnderWayAtShutdownRaisesNothing) {
+    auto* gesture = MakeArea<TransformGesture>();
+    Record record(*gesture);
+    TouchDown(0, {400.0f, 300.0f});
+    StepFrames(1);
+    TouchMove(0, {450.0f, 300.0f});
+    StepFrames(1);
+    ASSERT_EQ(record.began, 1);
+    const std::size_t states = record.states.size();
+    // Freeing everything disables the gesture (and a host's input switch): no handler runs.
+    runtime().Shutdown();
+    EXPECT_EQ(record.finished, 0);
+    EXPECT_EQ(record.states.size(), states);
+}
+
 }  // namespace
 }  // namespace engine
