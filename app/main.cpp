@@ -7,6 +7,7 @@
 #include "engine/app/LaunchOptions.h"
 #include "engine/audio/AudioDriver.h"
 #include "engine/core/Runtime.h"
+#include "engine/gesture/GestureDriver.h"
 #include "engine/input/InputDriver.h"
 #include "engine/particles/ParticleDriver.h"
 #include "engine/physics/PhysicsDriver.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     runtimeOptions.manualClock = options.headless;
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
+    // After input: its hook fills the frame's touches that the gestures read.
+    engine::GestureDriver gestures(runtime);
     engine::Physics2DDriver physics2d(runtime);
     engine::PhysicsDriver physics3d(runtime);
     engine::RenderDriver render(runtime);
