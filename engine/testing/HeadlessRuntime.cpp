@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/sprite/SpriteAnimationBindings.h"
+#include "engine/text/Font.h"
 
 namespace engine {
 
@@ -12,7 +13,9 @@ HeadlessRuntime::HeadlessRuntime(double frameDelta, RuntimeOptions options)
       particles_(runtime_),
       audio_(std::make_unique<AudioDriver>(runtime_, AudioOutput::Null())),
       frameDelta_(frameDelta) {
+    // Headless runs load what the game loads.
     RegisterSpriteAnimationBindings();
+    Font::RegisterLoaders();
 }
 
 HeadlessRuntime::~HeadlessRuntime() = default;
