@@ -176,6 +176,31 @@ TEST_F(SoundManagerTest, TheSecondSourcePlaysAtOnceOrAfterItsDelay) {
     EXPECT_FALSE(manager_->secondEffectsSource->isPlaying());
 }
 
+// The sources are set by the prefab; one that is missing is a fault of the prefab, named.
+TEST_F(SoundManagerTest, AMissingSourceRaisesNamingTheField) {
+    manager_->effectsSource = nullptr;
+    manager_->musicSourceB = nullptr;
+    const auto tone = Tone("beep", 440.0, 0.1);
+    struct Case {
+        const char* field;
+        void (*call)(SoundManager&, const std::shared_ptr<engine::AudioClip>&);
+    };
+    for (const Case& c : {
+             Case{"effectsSource", [](SoundManager&m, const auto&clip) { m.PlaySound(clip); }},
+             Case{"musicSourceB", [](SoundManager&m, const auto&clip) { m.PlayLooped(clip); }},
+             Case{"musicSourceB", [](SoundManager&m, const auto&) { m.StopMusic(); }},
+         }) {
+        SCOPED_TRACE(c.field);
+        try {
+            c.call(*manager_, tone);
+            ADD_FAILURE() << "no error";
+        } catch (const engine::NullReferenceException& error) {
+            EXPECT_NE(std::string(error.what()).find(c.field), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_NO_THROW(manager_->PlaySound(tone, true)) << "the second source is still there";
+}
+
 TEST_F(SoundManagerTest, InstanceFindsTheActiveManagerAndNeverMakesOne) {
     EXPECT_EQ(SoundManager::Instance(), manager_);
     engine::Object::Destroy(&manager_->gameObject());
