@@ -218,11 +218,6 @@ void Transform::UpdateWorld() const {
     dirty_ = false;
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
-    return localToWorld_;
-}
-
 Vector3 Transform::position() const {
     UpdateWorld();
     return {localToWorld_.m[12], localToWorld_.m[13], localToWorld_.m[14]};
