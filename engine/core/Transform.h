@@ -85,6 +85,13 @@ class Transform : public Component {
         if (dirty_) UpdateWorld();
         return localToWorld_;
     }
+    // Return a number that changes whenever the world placement is recomputed: equal numbers
+    // (from any two transforms) mean the same placement, so a cache of world values can be
+    // checked with one read.
+    std::uint64_t worldVersion() const {
+        if (dirty_) UpdateWorld();
+        return worldVersion_;
+    }
     // Start loading the world matrix into the cache (a walk over many objects asks for the
     // ones a few steps ahead, so it does not wait on each in turn).
     void PrefetchWorld() const noexcept {
@@ -149,6 +156,7 @@ class Transform : public Component {
     mutable Quaternion worldRotation_{};
     TransformWatcher* watcher_ = nullptr;
     std::uint32_t watchCookie_ = 0;
+    mutable std::uint64_t worldVersion_ = 0;
     mutable bool dirty_ = true;
 };
 

@@ -70,6 +70,10 @@ bool DrawQueue::Sees(const Vertex* vertices, int count) const {
         lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
         hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
     }
+    return SeesBox(lo, hi);
+}
+
+bool DrawQueue::SeesBox(const Vector3& lo, const Vector3& hi) const {
     if (axisAligned_) return MeetsViewBox(lo, hi);
     Bounds box;
     box.SetMinMax(lo, hi);

@@ -30,6 +30,8 @@ class DrawQueue {
     // Return whether any of the vertices' box is inside the view (sprites cull the quads they
     // just wrote, which costs less than a second pass over their corners).
     bool Sees(const Vertex* vertices, int count) const;
+    // Return whether the world box from lo to hi is inside the view.
+    bool SeesBox(const Vector3& lo, const Vector3& hi) const;
     // Take back the last quads added (culled after writing).
     void DropLast();
 

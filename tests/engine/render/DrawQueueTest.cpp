@@ -5,47 +5,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineTest.h"
+#include "support/RecordingDevice.h"
 
 namespace engine {
 namespace {
-
-// Keeps the frame's indices and the ranges drawn, as the GL device would upload them.
-class RecordingDevice final : public GraphicsDevice {
-  public:
-    bool isReal() const override { return false; }
-    void BeginTarget(RenderTexture*, PixelRect, int, int) override {}
-    void Clear(bool, bool, Color) override {}
-    void SetViewProjection(const Matrix4x4&) override {}
-    void SetFrameGeometry(std::span<const Vertex>,
-                          std::span<const std::uint32_t> indices) override {
-        indices_.assign(indices.begin(), indices.end());
-    }
-    void Draw(const DrawCall& call) override {
-        CountDraw();
-        drawn_.insert(drawn_.end(), indices_.begin() + call.firstIndex,
-                      indices_.begin() + call.firstIndex + call.indexCount);
-    }
-    void Prepare(RenderTexture&) override {}
-    void Release(GpuResource&, GpuKind) override {}
-    bool ReadPixels(RenderTexture*, PixelRect, std::vector<Color32>&) override { return false; }
-    GpuObjectCounts liveObjects() const override { return {}; }
-
-    // Return the first vertex of each quad drawn, in draw order.
-    std::vector<std::uint32_t> QuadsDrawn() {
-        std::vector<std::uint32_t> firsts;
-        for (std::size_t i = 0; i + 6 <= drawn_.size(); i += 6)
-            firsts.push_back(drawn_[i]);
-        drawn_.clear();
-        return firsts;
-    }
-
-  private:
-    std::vector<std::uint32_t> indices_;
-    std::vector<std::uint32_t> drawn_;
-};
 
 struct CullCase {
     const char* what;
@@ -120,7 +85,7 @@ class DrawQueueOrderTest : public EngineTest {
             queue_.AddQuads(*renderers[i], nullptr, nullptr, depths[i],
                             quads.empty() ? 1 : quads[i]);
         queue_.Submit(device_);
-        return device_.QuadsDrawn();
+        return device_.TakeQuadsDrawn();
     }
 
     DrawQueue queue_;
