@@ -13,6 +13,7 @@
 #include "engine/platform/AppShell.h"
 #include "engine/render/RenderDriver.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sprite/SpriteAnimationBindings.h"
 #include "engine/util/Random.h"
 #include "engine/util/TerminalText.h"
 #include "framework/core/Game.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     engine::PhysicsDriver physics3d(runtime);
     engine::RenderDriver render(runtime);
     engine::AnimationDriver animation(runtime);
+    engine::RegisterSpriteAnimationBindings();
     // Headless runs are silent; a desktop without sound falls back to the same null output.
     engine::AudioDriver audio(
         runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());
