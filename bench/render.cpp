@@ -31,6 +31,15 @@ using namespace engine;
 
 constexpr int kSprites = 10000;
 
+// The camera all the scenes are seen by: 1600 x 900 units around the origin at 1280x720.
+Camera* AddCamera() {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform().SetPosition({0.0f, 0.0f, -100.0f});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->SetOrthographicSize(450.0f);
+    return camera;
+}
+
 // A hidden 1280x720 window with the GL device installed, and a fresh engine.
 class GlScene {
   public:
@@ -42,10 +51,7 @@ class GlScene {
         device_ = std::make_unique<GlGraphicsDevice>();
         GraphicsDevice::Install(device_.get());
         engine_ = std::make_unique<HeadlessRuntime>();
-        GameObject* eye = GameObject::Create("Camera");
-        eye->transform().SetPosition({0.0f, 0.0f, -100.0f});
-        camera_ = eye->AddComponent<Camera>();
-        camera_->SetOrthographicSize(450.0f);
+        camera_ = AddCamera();
         return true;
     }
     ~GlScene() {
@@ -125,9 +131,7 @@ BENCHMARK(BM_SubmitSprites)->Unit(benchmark::kMicrosecond);
 // processing (llvmpipe shades vertices on the calling thread inside the draw call).
 void BM_SubmitSpritesNullDevice(benchmark::State& state) {
     HeadlessRuntime engine;
-    GameObject* eye = GameObject::Create("Camera");
-    eye->transform().SetPosition({0.0f, 0.0f, -100.0f});
-    eye->AddComponent<Camera>()->SetOrthographicSize(450.0f);
+    AddCamera();
     MakeSprites(kSprites, SpriteCollection::Load("tiles"));
     SceneRenderer renderer;
     for (auto _ : state)
@@ -140,9 +144,7 @@ BENCHMARK(BM_SubmitSpritesNullDevice)->Unit(benchmark::kMicrosecond);
 // sprite writes its quad again instead of reusing it.
 void BM_SubmitMovingSpritesNullDevice(benchmark::State& state) {
     HeadlessRuntime engine;
-    GameObject* eye = GameObject::Create("Camera");
-    eye->transform().SetPosition({0.0f, 0.0f, -100.0f});
-    eye->AddComponent<Camera>()->SetOrthographicSize(450.0f);
+    AddCamera();
     const std::vector<Sprite*> sprites = MakeSprites(kSprites, SpriteCollection::Load("tiles"));
     SceneRenderer renderer;
     float shift = 0.0f;
