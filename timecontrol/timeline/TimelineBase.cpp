@@ -1,6 +1,10 @@
 #include "timecontrol/timeline/TimelineBase.h"
 
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/util/Exceptions.h"
+#include "timecontrol/physics/Rigidbody2DTimeline.h"
+#include "timecontrol/physics/RigidbodyTimeline.h"
 #include "timecontrol/recording/TransformTimeline.h"
 
 namespace timecontrol {
@@ -69,10 +73,20 @@ void TimelineBase::OnStartOrReEnable() {
 
 void TimelineBase::CacheComponents() {
     // The object's one recorder timeline. Without a physics body it records the transform.
-    if (transform_ == nullptr) {
-        transform_ =
-            AddComponentTimeline(std::make_unique<TransformTimeline>(GetTimeline(), &transform()));
-        recorder_ = transform_;
+    if (recorder_ == nullptr) {
+        if (auto* body = GetComponent<engine::Rigidbody>()) {
+            rigidbody_ =
+                AddComponentTimeline(std::make_unique<RigidbodyTimeline>(GetTimeline(), body));
+            recorder_ = rigidbody_;
+        } else if (auto* body2D = GetComponent<engine::Rigidbody2D>()) {
+            rigidbody2D_ =
+                AddComponentTimeline(std::make_unique<Rigidbody2DTimeline>(GetTimeline(), body2D));
+            recorder_ = rigidbody2D_;
+        } else {
+            transform_ = AddComponentTimeline(
+                std::make_unique<TransformTimeline>(GetTimeline(), &transform()));
+            recorder_ = transform_;
+        }
     }
 }
 

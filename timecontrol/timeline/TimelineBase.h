@@ -9,6 +9,8 @@
 namespace timecontrol {
 
 class RecorderInterface;
+class Rigidbody2DTimeline;
+class RigidbodyTimeline;
 class Timeline;
 class TransformTimeline;
 
@@ -33,6 +35,10 @@ class TimelineBase : public engine::MonoBehaviour {
     int EstimateMemoryUsage() const;
     // Return the transform recorder timeline, or null.
     TransformTimeline* GetTransform() const noexcept { return transform_; }
+    // Return the recorder timeline of the object's Rigidbody2D, or null.
+    Rigidbody2DTimeline* GetRigidbody2D() const noexcept { return rigidbody2D_; }
+    // Return the recorder timeline of the object's 3D Rigidbody, or null.
+    RigidbodyTimeline* GetRigidbody() const noexcept { return rigidbody_; }
     // Return every component timeline of the object, in build order.
     const std::vector<std::unique_ptr<ComponentTimelineInterface>>& GetComponentTimelines() const {
         return componentTimelines_;
@@ -53,7 +59,8 @@ class TimelineBase : public engine::MonoBehaviour {
     TimelineBase() = default;
     // Adjust every component timeline, then tell it the timeline (re)started.
     virtual void OnStartOrReEnable();
-    // Build the component timelines of the object: its recorder timeline (the transform's).
+    // Build the component timelines of the object: its recorder timeline (its 3D body's, else
+    // its 2D body's, else the transform's).
     // A second build keeps the component timelines that already exist.
     virtual void CacheComponents();
     // Initialize a new component timeline and append it to the list; return it.
@@ -70,6 +77,8 @@ class TimelineBase : public engine::MonoBehaviour {
     float recordingInterval_ = 0.5f;
     std::vector<std::unique_ptr<ComponentTimelineInterface>> componentTimelines_;
     TransformTimeline* transform_ = nullptr;
+    Rigidbody2DTimeline* rigidbody2D_ = nullptr;
+    RigidbodyTimeline* rigidbody_ = nullptr;
     RecorderInterface* recorder_ = nullptr;
 };
 
