@@ -11,7 +11,9 @@
 #include "engine/physics/PhysicsDriver.h"
 #include "engine/physics2d/Physics2DDriver.h"
 #include "engine/platform/AppShell.h"
+#include "engine/render/RenderDriver.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sprite/SpriteAnimationBindings.h"
 #include "engine/util/Random.h"
 #include "engine/util/TerminalText.h"
 #include "framework/core/Game.h"
@@ -61,7 +63,9 @@ int main(int argc, char** argv) {
     engine::InputDriver input(runtime);
     engine::Physics2DDriver physics2d(runtime);
     engine::PhysicsDriver physics3d(runtime);
+    engine::RenderDriver render(runtime);
     engine::AnimationDriver animation(runtime);
+    engine::RegisterSpriteAnimationBindings();
     // Headless runs are silent; a desktop without sound falls back to the same null output.
     engine::AudioDriver audio(
         runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/resource/Resources.h"
 #include "engine/util/Exceptions.h"
 #include "framework/core/Game.h"
@@ -19,11 +20,37 @@ namespace content {
 
 namespace {
 
-// The host object: the input switch the widgets and menus obey, and the host itself. The game
-// adds its delegate, and the cameras come with rendering.
+// The screen camera draws the world; the dialog camera draws the dialog canvases over it
+// (a higher depth, clearing only depth). Canvases sit at plane distances of 0, -15 and -30, on
+// or behind the cameras' own plane, so the cameras clip a range on both sides of it.
+constexpr float kHostCameraZ = -100.0f;
+constexpr float kHostCameraSize = 450.0f;
+constexpr float kHostClipRange = 1000.0f;
+
+engine::Camera* AddCamera(engine::GameObject& root, const char* name, float depth) {
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->transform().SetParent(&root.transform(), false);
+    object->transform().SetLocalPosition({0.0f, 0.0f, kHostCameraZ});
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(kHostCameraSize);
+    camera->SetDepth(depth);
+    camera->SetNearClipPlane(-kHostClipRange);
+    camera->SetFarClipPlane(kHostClipRange);
+    return camera;
+}
+
+// The host object: the input switch the widgets and menus obey, the host itself and its two
+// cameras. The game adds its delegate.
 void BuildHost(engine::GameObject& root) {
     root.AddComponent<orvo::InputSwitch>();
-    root.AddComponent<orvo::Game>();
+    auto* game = root.AddComponent<orvo::Game>();
+    engine::Camera* screen = AddCamera(root, "Screen Camera", 0.0f);
+    screen->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    screen->SetBackgroundColor(engine::Color::black);
+    engine::Camera* dialog = AddCamera(root, "Dialog Camera", 10.0f);
+    dialog->SetClearFlags(engine::CameraClearFlags::Depth);
+    game->screenCamera = screen;
+    game->dialogCamera = dialog;
 }
 
 // The settings asset is a data file (assets/Orvo/FrameworkSettings.settings, JSON text), so the

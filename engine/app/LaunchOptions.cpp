@@ -51,8 +51,8 @@ LaunchParseResult LaunchOptions::Parse(std::span<const std::string_view> args) {
                 inlineValue = arg.substr(eq + 1);
             }
         }
-        const bool takesValue =
-            name == "--frames" || name == "--data-dir" || name == "--seed" || name == "--scene";
+        const bool takesValue = name == "--frames" || name == "--data-dir" || name == "--seed" ||
+                                name == "--scene" || name == "--screenshot";
         if (!takesValue) {
             if (inlineValue)
                 return Fail("option " + TerminalText::Quoted(name) + " takes no value");
@@ -94,6 +94,8 @@ LaunchParseResult LaunchOptions::Parse(std::span<const std::string_view> args) {
             options.seed = seed;
         } else if (name == "--data-dir") {
             options.dataDir = std::string(value);
+        } else if (name == "--screenshot") {
+            options.screenshot = std::string(value);
         } else {
             options.scene = std::string(value);
         }
@@ -111,13 +113,14 @@ LaunchParseResult LaunchOptions::Parse(int argc, const char* const* argv) {
 
 std::string LaunchOptions::Usage() {
     return "usage: blocktime [--headless] [--frames N] [--data-dir DIR] [--seed N] [--scene NAME]"
-           " [--mouse-touch] [--help] [--]\n"
+           " [--mouse-touch] [--screenshot PNG] [--help] [--]\n"
            "  --headless       run without a window or sound\n"
            "  --frames N       stop after N frames\n"
            "  --data-dir DIR   keep saves in DIR (default $XDG_DATA_HOME/blocktime)\n"
            "  --seed N         seed of the shared random generator\n"
            "  --scene NAME     start in the scene NAME\n"
            "  --mouse-touch    let the left mouse button act as a finger\n"
+           "  --screenshot PNG write the last frame to the PNG file (headless too)\n"
            "  --help           print this text\n"
            "  --               end of the options\n";
 }

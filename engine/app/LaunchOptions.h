@@ -25,6 +25,8 @@ struct LaunchOptions {
     // Let the left mouse button act as touch 0, for trying touch controls without a touch
     // screen (Input::SetMouseAsTouch).
     bool mouseAsTouch = false;
+    // Write a PNG of the last frame here.
+    std::optional<std::string> screenshot;
     // Print the usage and exit.
     bool help = false;
 

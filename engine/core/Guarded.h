@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/util/Debug.h"
+#include "engine/util/Event.h"
 
 namespace engine {
 
@@ -19,6 +20,15 @@ void Guarded(Fn&& fn, const char* source) {
     } catch (...) {
         Debug::LogError(std::string("Unknown exception thrown by ") + source);
     }
+}
+
+// Raise the event handler by handler, each under Guarded: a throwing handler is logged and the
+// handlers after it still run. For events whose handlers belong to unrelated callers.
+template <class... Args, class... Given>
+void GuardedInvoke(Event<Args...>& event, const char* source, Given&&... args) {
+    event.InvokeEach([&](typename Event<Args...>::Handler& handler) {
+        Guarded([&] { handler(args...); }, source);
+    });
 }
 
 }  // namespace engine

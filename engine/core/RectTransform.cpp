@@ -31,6 +31,26 @@ void RectTransform::SetAnchoredPosition(const Vector2& position) {
     anchoredPosition_ = position;
 }
 
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_);
+}
+
+void RectTransform::SetOffsetMin(const Vector2& offset) {
+    const Vector2 change = offset - offsetMin();
+    SetSizeDelta(sizeDelta_ - change);
+    SetAnchoredPosition(anchoredPosition_ + Vector2::Scale(change, Vector2::one - pivot_));
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one - pivot_);
+}
+
+void RectTransform::SetOffsetMax(const Vector2& offset) {
+    const Vector2 change = offset - offsetMax();
+    SetSizeDelta(sizeDelta_ + change);
+    SetAnchoredPosition(anchoredPosition_ + Vector2::Scale(change, pivot_));
+}
+
 void RectTransform::SetSizeDelta(const Vector2& size) {
     sizeDelta_ = size;
     CheckSize();

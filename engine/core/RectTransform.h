@@ -25,6 +25,14 @@ class RectTransform : public Transform {
     // The size beyond the distance between the anchors.
     Vector2 sizeDelta() const noexcept { return sizeDelta_; }
     void SetSizeDelta(const Vector2& size);
+    // The lower left corner relative to the lower left anchor.
+    Vector2 offsetMin() const;
+    // Move the lower left corner, keeping the upper right one.
+    void SetOffsetMin(const Vector2& offset);
+    // The upper right corner relative to the upper right anchor.
+    Vector2 offsetMax() const;
+    // Move the upper right corner, keeping the lower left one.
+    void SetOffsetMax(const Vector2& offset);
     // Return the rectangle in local space, around the pivot.
     Rect rect() const;
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -11,9 +12,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/OffscreenContext.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/GlGraphicsDevice.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Debug.h"
 
@@ -31,6 +36,8 @@ constexpr auto kMinimizedNap = std::chrono::milliseconds(10);
 
 AppShell::AppShell(LaunchOptions options, Engine engine)
     : options_(std::move(options)), engine_(std::move(engine)) {}
+
+AppShell::~AppShell() = default;
 
 AppShell::Engine AppShell::EngineFor(Runtime& runtime) {
     Engine engine;
@@ -68,13 +75,56 @@ void AppShell::LoadStartScene() {
 
 int AppShell::RunHeadless() {
     Debug::Log("AppShell: running headless");
+    // A screenshot needs pixels: a context without a window (surfaceless EGL), else a hidden
+    // window's (both software GL where there is no GPU).
+    OffscreenContext offscreen;
+    SdlWindow window;
+    std::unique_ptr<GlGraphicsDevice> device;
+    if (options_.screenshot) {
+        if (offscreen.Open()) {
+            device = InstallDevice();
+            device->SetWindowFramebuffer(offscreen.framebuffer());
+        } else {
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            if (!window.Open("Blocktime", true)) {
+                Debug::LogError("AppShell: no OpenGL context for the screenshot");
+                return kExitFailure;
+            }
+            device = InstallDevice();
+        }
+    }
     LoadStartScene();
+    bool captured = true;
     while (!ShouldStop()) {
         if (engine_.step) engine_.step(HeadlessFrameDelta());
         ++frames_;
+        if (ShouldStop()) captured = CaptureIfAsked();
     }
     Finish();
-    return kExitOk;
+    RemoveDevice(device);
+    offscreen.Close();
+    window.Close();
+    return captured ? kExitOk : kExitFailure;
+}
+
+std::unique_ptr<GlGraphicsDevice> AppShell::InstallDevice() const {
+    auto device = std::make_unique<GlGraphicsDevice>();
+    device->SetClearColor({clear_[0], clear_[1], clear_[2], 1.0f});
+    GraphicsDevice::Install(device.get());
+    return device;
+}
+
+void AppShell::RemoveDevice(std::unique_ptr<GlGraphicsDevice>& device) {
+    if (!device) return;
+    GraphicsDevice::Install(nullptr);
+    device.reset();
+}
+
+bool AppShell::CaptureIfAsked() const {
+    if (!options_.screenshot) return true;
+    if (!ScreenCapture::CaptureScreenshot(*options_.screenshot)) return false;
+    Debug::Log("AppShell: screenshot written to " + *options_.screenshot);
+    return true;
 }
 
 int AppShell::RunWindowed() {
@@ -86,6 +136,7 @@ int AppShell::RunWindowed() {
         return kExitFailure;
     }
     Debug::Log("AppShell: window open, OpenGL " + window.glVersion());
+    std::unique_ptr<GlGraphicsDevice> device = InstallDevice();
     SdlEventPump pump(window, {[this] { closeRequested_ = true; },
                                [this](bool paused) {
                                    if (engine_.pause) engine_.pause(paused);
@@ -95,6 +146,7 @@ int AppShell::RunWindowed() {
 
     FramePacer pacer;
     auto last = FramePacer::Clock::now();
+    bool captured = true;
     while (!ShouldStop()) {
         pump.Pump();
         if (ShouldStop()) break;
@@ -103,13 +155,14 @@ int AppShell::RunWindowed() {
         last = now;
         if (delta > kMaxRealDelta) delta = kMaxRealDelta;
 
+        // The renderer draws (and clears) inside the step; the shell only presents.
         if (engine_.step) engine_.step(delta);
         ++frames_;
+        if (ShouldStop()) captured = CaptureIfAsked();
         if (!pump.isMinimized()) {
             // With no target frame rate the display's refresh paces the loop, so an idle game
             // does not spin a core at hundreds of frames per second.
             window.SetVSync(Application::targetFrameRate() <= 0);
-            window.Clear(clear_[0], clear_[1], clear_[2], 1.0f);
             window.Present();
         } else if (Application::targetFrameRate() <= 0) {
             std::this_thread::sleep_for(kMinimizedNap);
@@ -117,10 +170,11 @@ int AppShell::RunWindowed() {
         pacer.Wait(Application::targetFrameRate());
     }
     // Objects go before the window, so OnApplicationQuit and OnDestroy still see a live
-    // context and screen.
+    // context and screen; the device goes after them, before its context.
     Finish();
+    RemoveDevice(device);
     window.Close();
-    return kExitOk;
+    return captured ? kExitOk : kExitFailure;
 }
 
 void AppShell::Finish() {

@@ -2,17 +2,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/app/LaunchOptions.h"
 
 namespace engine {
 
+class GlGraphicsDevice;
 class Runtime;
 
 // The outer loop of the game: opens the window (or runs headless), pumps events into Input
 // (which takes them in at the start of the next frame, see InputDriver), starts loading the
-// start scene, steps the engine's frames at the target frame rate, and ends cleanly on a
+// start scene, steps the engine's frames at the target frame rate (the renderer draws inside
+// each step on the OpenGL device the shell installs for the window), and ends cleanly on a
 // window close, SIGINT, SIGTERM, Application::Quit or the frame limit: OnApplicationQuit
 // first, then every object destroyed, then the window closed.
 class AppShell {
@@ -37,6 +40,7 @@ class AppShell {
     static Engine EngineFor(Runtime& runtime);
 
     AppShell(LaunchOptions options, Engine engine);
+    ~AppShell();
 
     // Run until something ends the game; return the process exit status.
     int Run();
@@ -46,7 +50,7 @@ class AppShell {
     // Return the delta a headless frame reports: one frame at the target rate, 60 fps when
     // unlimited, so headless runs are deterministic.
     static double HeadlessFrameDelta();
-    // Set the colour the window is cleared to each frame.
+    // Set the colour the window is cleared to when no camera clears it.
     void SetClearColor(float r, float g, float b) {
         clear_[0] = r;
         clear_[1] = g;
@@ -59,6 +63,10 @@ class AppShell {
     int RunHeadless();
     int RunWindowed();
     void Finish();
+    std::unique_ptr<GlGraphicsDevice> InstallDevice() const;
+    static void RemoveDevice(std::unique_ptr<GlGraphicsDevice>& device);
+    // Write the screenshot the options ask for after the last frame; false when it failed.
+    bool CaptureIfAsked() const;
 
     LaunchOptions options_;
     Engine engine_;

@@ -31,7 +31,7 @@ SdlWindow::~SdlWindow() {
     Close();
 }
 
-bool SdlWindow::Open(const std::string& title) {
+bool SdlWindow::Open(const std::string& title, bool hidden) {
     if (window_ != nullptr) return true;
     if (!StartVideo()) {
         Debug::LogError(std::string("SdlWindow: cannot start video: ") + SDL_GetError());
@@ -43,7 +43,8 @@ bool SdlWindow::Open(const std::string& title) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (Screen::fullScreen()) flags |= SDL_WINDOW_FULLSCREEN;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                Screen::width(), Screen::height(), flags);

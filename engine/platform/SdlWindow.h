@@ -15,8 +15,9 @@ class SdlWindow {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Open the window at Screen's current size. Return false and log the reason on failure.
-    bool Open(const std::string& title);
+    // Open the window at Screen's current size (hidden: only for its context, as headless
+    // screenshots use it). Return false and log the reason on failure.
+    bool Open(const std::string& title, bool hidden = false);
     // Close the window and release the context (also done by the destructor).
     void Close();
 

@@ -2,13 +2,17 @@
 
 #include <cmath>
 
+#include "engine/sprite/SpriteAnimationBindings.h"
+
 namespace engine {
 
 HeadlessRuntime::HeadlessRuntime(double frameDelta, RuntimeOptions options)
     : runtime_(Manual(options)),
       animation_(runtime_),
       audio_(std::make_unique<AudioDriver>(runtime_, AudioOutput::Null())),
-      frameDelta_(frameDelta) {}
+      frameDelta_(frameDelta) {
+    RegisterSpriteAnimationBindings();
+}
 
 HeadlessRuntime::~HeadlessRuntime() = default;
 

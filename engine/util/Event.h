@@ -77,6 +77,12 @@ class Event {
 
     // Call every subscribed handler with the arguments.
     void Invoke(Args... args) {
+        InvokeEach([&](Handler& handler) { handler(args...); });
+    }
+    // Raise with the same rules as Invoke, but hand each subscribed handler to call, which runs
+    // it (call(handler)). Lets a caller wrap every handler, for example to catch per handler.
+    template <class Call>
+    void InvokeEach(Call&& call) {
         if (!state_) return;
         const std::shared_ptr<State> state = state_;
         const std::size_t count = state->entries.size();
@@ -85,7 +91,7 @@ class Event {
             if (state->entries[i].removed) continue;
             // The handler object stays alive while it runs even if it removes itself.
             const std::shared_ptr<Handler> handler = state->entries[i].handler;
-            (*handler)(args...);
+            call(*handler);
         }
     }
     void operator()(Args... args) { Invoke(args...); }

@@ -72,6 +72,29 @@ Random::Random(std::int32_t seed) {
     inextp_ = 21;
 }
 
+namespace {
+
+Random& Shared() {
+    static Random shared;
+    return shared;
+}
+
+}  // namespace
+
+std::int32_t Random::Range(std::int32_t minValue, std::int32_t maxValue) {
+    if (maxValue <= minValue) return minValue;
+    return Shared().Next(minValue, maxValue);
+}
+
+float Random::Range(float minValue, float maxValue) {
+    const double t = Shared().NextDouble();
+    return static_cast<float>(minValue + (maxValue - minValue) * t);
+}
+
+void Random::InitState(std::int32_t seed) {
+    Shared() = Random(seed);
+}
+
 void Random::SetDefaultSeed(std::optional<std::int32_t> seed) {
     std::lock_guard lock(DefaultSeedMutex());
     DefaultSeedSlot() = seed;

@@ -36,7 +36,18 @@ class ActionBase {
     // Free label for stopping by tag.
     int Tag = INT_MAX;
 
+  protected:
+    // Return the target of a running action; a stopped action or a destroyed target raises
+    // NullReferenceException, which the manager logs and which ends the action.
+    ActionTarget& RunningTarget() const {
+        ActionTarget* target = Target();
+        if (target == nullptr) ThrowNotRunning();
+        return *target;
+    }
+
   private:
+    [[noreturn]] static void ThrowNotRunning();
+
     ActionTarget* target_ = nullptr;
     std::weak_ptr<const void> targetLifetime_;
 };

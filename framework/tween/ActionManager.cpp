@@ -1,6 +1,7 @@
 #include "framework/tween/ActionManager.h"
 
 #include <exception>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/util/Debug.h"
@@ -104,6 +105,9 @@ void ActionManager::StepEntry(TargetEntry& entry, float deltaTime, float unscale
         try {
             // Checked before every record: an earlier action may have freed the target.
             if (entry.lifetime.expired()) {
+                engine::Debug::LogWarning("ActionManager: a target was destroyed with " +
+                                          std::to_string(entry.actions.Count()) +
+                                          " running action(s); they are stopped and dropped");
                 StopAllAt(entries_.Index());
                 endEntry = true;
             } else {

@@ -16,6 +16,8 @@ engine::Transform& GameObjectTarget::Placement() {
 }
 
 void GameObjectTarget::WarnNoColor() {
+    if (warnedNoColor_) return;
+    warnedNoColor_ = true;
     engine::Debug::LogWarning("GameObjectTarget: '" + name() +
                               "' has no colour; colour actions have no effect on it");
 }
@@ -75,6 +77,22 @@ bool GameObjectTarget::IsActive() {
 
 void GameObjectTarget::SetActive(bool value) {
     gameObject().SetActive(value);
+}
+
+void GameObjectTarget::RunAction(std::shared_ptr<ActionBase> action, ActionTimeMode timeMode) {
+    ActionManager::Instance().Run(*this, std::move(action), timeMode);
+}
+
+void GameObjectTarget::StopAction(const ActionBase& action) {
+    ActionManager::Instance().StopAction(*this, action);
+}
+
+void GameObjectTarget::StopActionByTag(int tag) {
+    ActionManager::Instance().StopActionByTag(*this, tag);
+}
+
+void GameObjectTarget::StopAllActions() {
+    ActionManager::Instance().StopAllActions(*this);
 }
 
 }  // namespace orvo

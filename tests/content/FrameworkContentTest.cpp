@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/resource/Resources.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
@@ -42,6 +43,28 @@ TEST_F(FrameworkContentTest, TheHostPrefabStartsARunningHostWithInput) {
     EXPECT_TRUE(game->IsInputEnabled());
     EXPECT_FALSE(orvo::Game::IsPaused());
     EXPECT_TRUE(orvo::FrameworkRoot::Instance()->IsInitialized());
+}
+
+TEST_F(FrameworkContentTest, TheHostHasAScreenCameraAndADialogCameraDrawnOverIt) {
+    orvo::Game* game = orvo::Game::Instance();
+    ASSERT_NE(game, nullptr);
+    engine::Camera* screen = game->screenCamera.Get();
+    engine::Camera* dialog = game->dialogCamera.Get();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(screen, dialog);
+    EXPECT_GT(dialog->depth(), screen->depth());
+    EXPECT_EQ(screen->clearFlags(), engine::CameraClearFlags::SolidColor);
+    EXPECT_EQ(dialog->clearFlags(), engine::CameraClearFlags::Depth);
+    EXPECT_EQ(screen->orthographicSize(), dialog->orthographicSize());
+    // A dialog canvas at the dialog plane distance lies inside what the dialog camera draws.
+    const float distance = static_cast<float>(orvo::Game::DialogPlaneDistance);
+    EXPECT_LT(dialog->nearClipPlane(), distance);
+    EXPECT_GT(dialog->farClipPlane(), 0.0f);
+    const engine::Vector3 centre =
+        dialog->transform().position() + dialog->transform().forward() * distance;
+    EXPECT_TRUE(dialog->Sees(centre, centre));
+    EXPECT_EQ(screen->transform().parent(), &game->transform()) << "the cameras live on the host";
 }
 
 TEST_F(FrameworkContentTest, TheSettingsAssetIsTheDesktopPlatformSettings) {

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
+#include "timecontrol/components/NavMeshAgentTimeline.h"
 
 namespace timecontrol {
 
@@ -74,7 +75,9 @@ void RigidbodyTimeline::AddExplosionForce(float explosionForce, Vector3 explosio
 }
 
 engine::NavMeshAgent* RigidbodyTimeline::GetNavMeshAgent() const {
-    engine::NavMeshAgent* agent = component().gameObject().GetComponent<engine::NavMeshAgent>();
+    const NavMeshAgentTimeline* agentTimeline = timeline().GetNavMeshAgent();
+    if (agentTimeline == nullptr) return nullptr;
+    engine::NavMeshAgent* agent = agentTimeline->GetComponent();
     return agent != nullptr && agent->enabled() ? agent : nullptr;
 }
 

@@ -20,8 +20,8 @@ struct RigidbodySnapshot {
 };
 
 // Keeps a 3D Rigidbody in its timeline's time. The engine never applies gravity to the body:
-// the timeline does, when its own gravity switch is on. An enabled navigation agent on the
-// object takes the body's place for velocity and placement in the snapshots.
+// the timeline does, when its own gravity switch is on. An enabled navigation agent of the
+// timeline takes the body's place for velocity and placement in the snapshots.
 class RigidbodyTimeline : public PhysicsTimeline<engine::Rigidbody, RigidbodySnapshot> {
   public:
     RigidbodyTimeline(Timeline* timeline, engine::Rigidbody* body)
@@ -55,7 +55,8 @@ class RigidbodyTimeline : public PhysicsTimeline<engine::Rigidbody, RigidbodySna
                            float explosionRadius, float upwardsModifier = 0.0f,
                            engine::ForceMode mode = engine::ForceMode::Force);
 
-    // Return the object's enabled navigation agent, or null.
+    // Return the agent of the owning timeline's navigation component timeline when it still
+    // exists and is enabled, or null.
     engine::NavMeshAgent* GetNavMeshAgent() const;
 
     // Take over the body's kinematic flag and gravity switch; the engine's gravity goes off.

@@ -8,11 +8,18 @@
 
 namespace timecontrol {
 
+class AnimationTimeline;
+class AnimatorTimeline;
+class AudioSourceTimeline;
+class NavMeshAgentTimeline;
 class RecorderInterface;
 class Rigidbody2DTimeline;
 class RigidbodyTimeline;
+class TerrainTimeline;
 class Timeline;
+class TrailRendererTimeline;
 class TransformTimeline;
+class WindZoneTimeline;
 
 // What a Timeline and a TimelineChild share: the component timelines of their object, driven by
 // the engine messages, and the recording interval.
@@ -33,6 +40,21 @@ class TimelineBase : public engine::MonoBehaviour {
     void ResetRecording();
     // Return the recorder's estimate of a full history in bytes, 0 without a recorder.
     int EstimateMemoryUsage() const;
+    // The component timelines of the object by kind, or null.
+    AnimationTimeline* GetAnimation() const noexcept { return animation_; }
+    AnimatorTimeline* GetAnimator() const noexcept { return animator_; }
+    // Return one timeline per audio source of the object.
+    const std::vector<AudioSourceTimeline*>& GetAudioSources() const noexcept {
+        return audioSources_;
+    }
+    // Return the first audio source timeline, or null.
+    AudioSourceTimeline* GetAudioSource() const noexcept {
+        return audioSources_.empty() ? nullptr : audioSources_.front();
+    }
+    NavMeshAgentTimeline* GetNavMeshAgent() const noexcept { return navMeshAgent_; }
+    WindZoneTimeline* GetWindZone() const noexcept { return windZone_; }
+    TerrainTimeline* GetTerrain() const noexcept { return terrain_; }
+    TrailRendererTimeline* GetTrailRenderer() const noexcept { return trailRenderer_; }
     // Return the transform recorder timeline, or null.
     TransformTimeline* GetTransform() const noexcept { return transform_; }
     // Return the recorder timeline of the object's Rigidbody2D, or null.
@@ -59,9 +81,13 @@ class TimelineBase : public engine::MonoBehaviour {
     TimelineBase() = default;
     // Adjust every component timeline, then tell it the timeline (re)started.
     virtual void OnStartOrReEnable();
-    // Build the component timelines of the object: its recorder timeline (its 3D body's, else
-    // its 2D body's, else the transform's).
-    // A second build keeps the component timelines that already exist.
+    // Build a component timeline for each supported component of the object, one per audio
+    // source, and its recorder timeline (its 3D body's, else its 2D body's, else the
+    // transform's). Building again keeps every component timeline whose component is still
+    // there, with the base values it copied, and drops those whose component is gone; a new one
+    // on a started timeline is adjusted and started at once, so it joins in the current time
+    // scale. A kind whose component timeline throws while it is built is logged and left out;
+    // the other kinds are built.
     virtual void CacheComponents();
     // Initialize a new component timeline and append it to the list; return it.
     template <class T>
@@ -69,17 +95,51 @@ class TimelineBase : public engine::MonoBehaviour {
         T* added = componentTimeline.get();
         added->Initialize();
         componentTimelines_.push_back(std::move(componentTimeline));
+        if (started_ && isActiveAndEnabled()) {
+            added->AdjustProperties();
+            added->OnStartOrReEnable();
+        }
         return added;
     }
 
   private:
-    bool enabledOnce_ = false;
-    float recordingInterval_ = 0.5f;
-    std::vector<std::unique_ptr<ComponentTimelineInterface>> componentTimelines_;
+    using TimelineList = std::vector<std::unique_ptr<ComponentTimelineInterface>>;
+
+    // Keep the field's timeline when it still wraps the component, else build one for the
+    // component (none for null); previous holds the last build's list.
+    template <class TTimeline, class TComponent>
+    void CacheKind(TTimeline*& field, TComponent* component, TimelineList& previous);
+    void CacheAudioSources(TimelineList& previous);
+    // Add a component timeline for the component; one that throws is logged and left out.
+    template <class TTimeline, class TComponent>
+    TTimeline* Build(TComponent* component);
+    // Move a timeline of the last build back into the list; false when it is not there.
+    bool Keep(const ComponentTimelineInterface* kept, TimelineList& previous);
+    // Free the retired component timelines, outside any walk over the list.
+    void FreeRetired() noexcept {
+        if (!retired_.empty()) retired_.clear();
+    }
+
+    // The fields by kind are read when building, not per frame; the list the frame walks
+    // comes last, next to the timeline's own per-frame fields.
+    AnimationTimeline* animation_ = nullptr;
+    AnimatorTimeline* animator_ = nullptr;
+    std::vector<AudioSourceTimeline*> audioSources_;
+    NavMeshAgentTimeline* navMeshAgent_ = nullptr;
+    WindZoneTimeline* windZone_ = nullptr;
+    TerrainTimeline* terrain_ = nullptr;
+    TrailRendererTimeline* trailRenderer_ = nullptr;
     TransformTimeline* transform_ = nullptr;
     Rigidbody2DTimeline* rigidbody2D_ = nullptr;
     RigidbodyTimeline* rigidbody_ = nullptr;
     RecorderInterface* recorder_ = nullptr;
+    // Component timelines a rebuild dropped: a rebuild can run from inside a walk over the
+    // list (a message sent by a component timeline), so they live until the next frame.
+    TimelineList retired_;
+    bool enabledOnce_ = false;
+    bool started_ = false;
+    float recordingInterval_ = 0.5f;
+    TimelineList componentTimelines_;
 };
 
 }  // namespace timecontrol

@@ -121,7 +121,10 @@ void PhysicsWorld2D::CollectStillTriggers() {
         }
     };
     std::size_t kept = 0;
-    for (const auto& [slot, generation] : triggers_) {
+    for (const auto& entry : triggers_) {
+        // Named copies, not structured bindings: the lambdas below capture them.
+        const std::int32_t slot = entry.first;
+        const std::uint32_t generation = entry.second;
         ColliderRecord& record = colliderRecord(slot);
         if (!record.live || record.generation != generation) continue;
         if (!record.collider->isTrigger()) {

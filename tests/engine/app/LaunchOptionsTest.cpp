@@ -14,7 +14,7 @@ LaunchParseResult ParseArgs(std::vector<std::string_view> args) {
 
 TEST(LaunchOptionsTest, AcceptsEveryOptionInBothForms) {
     auto r = ParseArgs({"--headless", "--frames", "3", "--data-dir", "/tmp/d", "--seed", "-7",
-                        "--scene", "Title", "--mouse-touch"});
+                        "--scene", "Title", "--mouse-touch", "--screenshot", "/tmp/shot.png"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.mouseAsTouch);
@@ -22,6 +22,7 @@ TEST(LaunchOptionsTest, AcceptsEveryOptionInBothForms) {
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
     EXPECT_EQ(r.options.seed, -7);
     EXPECT_EQ(r.options.scene, "Title");
+    EXPECT_EQ(r.options.screenshot, "/tmp/shot.png");
     EXPECT_FALSE(r.options.help);
 
     r = ParseArgs({"--frames=0", "--seed=2147483647", "--scene=Main Menu", "--data-dir=a=b"});
@@ -54,6 +55,7 @@ TEST(LaunchOptionsTest, RefusesBadArguments) {
         {{"headless"}, "unknown option"},
         {{"-x"}, "unknown option"},
         {{"--frames"}, "needs a value"},
+        {{"--screenshot"}, "needs a value"},
         {{"--frames="}, "needs a value"},
         {{"--frames", "-1"}, "--frames"},
         {{"--frames", "3x"}, "--frames"},
@@ -132,7 +134,8 @@ TEST(LaunchOptionsTest, ErrorsShowTheTypedTextEscaped) {
 TEST(LaunchOptionsTest, UsageNamesEveryOption) {
     const std::string usage = LaunchOptions::Usage();
     for (const char* option : {"--headless", "--frames N", "--data-dir DIR", "--seed N",
-                               "--scene NAME", "--mouse-touch", "--help", "[--]"}) {
+                               "--scene NAME", "--mouse-touch", "--screenshot PNG", "--help",
+                               "[--]"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

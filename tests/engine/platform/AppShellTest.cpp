@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDriver.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDriver.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Debug.h"
 
@@ -169,6 +176,46 @@ TEST_F(AppShellTest, LoadsTheStartScene) {
     SceneManager::UnregisterScene("ShellStartScene");
     EXPECT_EQ(builds, 1);
     EXPECT_TRUE(loaded);
+}
+
+// What the renderer draws inside the step is what the window shows: the shell no longer
+// clears after the step, and the screenshot is taken after the last frame, before presenting.
+TEST_F(AppShellTest, DrawingInTheRenderHookReachesTheScreenshotOfTheLastFrame) {
+    const char* found = std::getenv("DISPLAY");
+    const std::string display = found != nullptr ? found : "";
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless, with no display at all" : "windowed");
+        if (!headless && display.empty()) continue;  // a window needs a display
+        RuntimeOptions runtimeOptions;
+        runtimeOptions.manualClock = true;
+        Runtime runtime(runtimeOptions);
+        RenderDriver render(runtime);
+        GameObject* eye = GameObject::Create("camera");
+        eye->transform().SetPosition({0.0f, 0.0f, -10.0f});
+        eye->AddComponent<Camera>()->SetOrthographicSize(360.0f);
+        auto* sprite = GameObject::Create("sprite")->AddComponent<SpriteRenderer>();
+        sprite->SetSprite(nullptr, {0, 0, 1, 1}, {100.0f, 100.0f});
+        sprite->SetColor(Color::green);
+
+        const std::string path =
+            ::testing::TempDir() + "/blocktime-shell-" + std::to_string(::getpid()) + ".png";
+        LaunchOptions options = Headless(3);
+        options.headless = headless;
+        options.screenshot = path;
+        AppShell shell(options, AppShell::EngineFor(runtime));
+        shell.SetClearColor(1.0f, 0.0f, 0.0f);
+        // Headless screenshots draw without any window system.
+        if (headless) ::unsetenv("DISPLAY");
+        const int status = shell.Run();
+        if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+        ASSERT_EQ(status, 0);
+        auto shot = Texture2D::LoadPng(path, "shot");
+        std::remove(path.c_str());
+        ASSERT_NE(shot, nullptr);
+        const Color32 centre = shot->GetPixel(shot->width() / 2, shot->height() / 2);
+        EXPECT_EQ(centre.g, 255);
+        EXPECT_EQ(centre.r, 0) << "the camera cleared, not the shell's colour";
+    }
 }
 
 }  // namespace

@@ -7,21 +7,17 @@
 #include "engine/util/Debug.h"
 #include "framework/tween/ActionManager.h"
 #include "framework/tween/TransformTarget.h"
+#include "tests/framework/tween/ActionDriver.h"
 #include "tests/framework/tween/ActionFakes.h"
 #include "tests/support/EngineTest.h"
 
 namespace orvo {
 namespace {
 
+using testing::ActionDriver;
 using testing::Call;
 using testing::CallLog;
 using testing::Probe;
-
-// Steps the shared action manager every frame, as the application host does.
-class ActionDriver : public engine::MonoBehaviour {
-  public:
-    void Update() override { ActionManager::Instance().Update(); }
-};
 
 class GameObjectTargetTest : public engine::EngineTest {
   protected:
@@ -77,12 +73,17 @@ TEST_F(GameObjectTargetTest, ActiveIsTheObjectsOwnFlag) {
     EXPECT_FALSE(target->gameObject().activeInHierarchy());
 }
 
-TEST_F(GameObjectTargetTest, ColourAccessWarnsNamingTheObjectAndReadsWhite) {
+TEST_F(GameObjectTargetTest, ColourAccessWarnsOncePerTargetNamingTheObjectAndReadsWhite) {
     engine::LogCapture capture;
     EXPECT_EQ(target->GetColor(), engine::Color::white);
     target->SetColor(engine::Color::red);
     EXPECT_EQ(target->GetColor(), engine::Color::white);
-    EXPECT_EQ(capture.Count(engine::LogType::Warning, "'child'"), 3);
+    EXPECT_EQ(capture.Count(engine::LogType::Warning, "'child'"), 1);
+    auto* other = engine::GameObject::Create("other")->AddComponent<GameObjectTarget>();
+    other->SetColor(engine::Color::red);
+    other->SetColor(engine::Color::red);
+    EXPECT_EQ(capture.Count(engine::LogType::Warning, "'other'"), 1);
+    EXPECT_EQ(capture.Count(engine::LogType::Warning), 2);
 }
 
 TEST_F(GameObjectTargetTest, ATargetDestroyedByItsOwnActionIsDroppedAfterTheFrame) {
@@ -106,7 +107,11 @@ TEST_F(GameObjectTargetTest, ActionsOfADestroyedTargetAreStoppedWithoutAStep) {
     manager.Run(*target, Probe("move", 1.0f, log), ActionTimeMode::Scaled);
     StepFrames(2);
     engine::Object::Destroy(parent);  // the target's object goes with its parent
+    engine::LogCapture capture;
     StepFrames(2);
+    EXPECT_EQ(capture.Count(engine::LogType::Warning, "destroyed with 1 running action"), 1);
+    StepFrames(1);
+    EXPECT_EQ(capture.Count(engine::LogType::Warning), 1);
     // One more step while the object lives out its frame, then it is gone.
     EXPECT_EQ(log, (CallLog{"move:0", "move:0.02", "move:0.04", "move:stop"}));
     EXPECT_EQ(manager.TargetCount(), targetsBefore);

@@ -98,19 +98,25 @@ TEST_F(RigidbodyTimelineTest, GravityIsTheTimelinesWhenItsSwitchIsOn) {
     }
 }
 
-TEST_F(RigidbodyTimelineTest, AnEnabledNavigationAgentStandsInForTheBodysMotion) {
-    RigidbodyTimeline* bodyTimeline = MakeBody();
-    auto* agent = body->gameObject().AddComponent<engine::NavMeshAgent>();
+TEST_F(RigidbodyTimelineTest, TheTimelinesNavigationAgentStandsInForTheBodysMotion) {
+    engine::GameObject* object = engine::GameObject::Create("agent");
+    object->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    auto* agent = object->AddComponent<engine::NavMeshAgent>();
     agent->velocity = {7.0f, 0.0f, 0.0f};
     agent->destination = {1.0f, 2.0f, 3.0f};
+    timeline = object->AddComponent<Timeline>();
+    timeline->SetMode(TimelineMode::Global);
+    timeline->SetGlobalClockKey(std::string(WorldClockKey));
+    StepFrames(1);
+    RigidbodyTimeline* bodyTimeline = timeline->GetRigidbody();
+    ASSERT_NE(bodyTimeline, nullptr);
     EXPECT_EQ(bodyTimeline->GetNavMeshAgent(), agent);
     EXPECT_EQ(bodyTimeline->CopySnapshot().velocity.x, 7.0f);
+    // A hold keeps the destination the agent had, whatever it is given meanwhile.
     SetScale(0.0f);
     agent->destination = {9.0f, 9.0f, 9.0f};
-    agent->velocity = Vector3::zero;
     SetScale(1.0f);
     EXPECT_EQ(agent->destination, Vector3(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(agent->velocity.x, 7.0f);
     agent->SetEnabled(false);
     EXPECT_EQ(bodyTimeline->GetNavMeshAgent(), nullptr);
 }

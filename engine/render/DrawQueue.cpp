@@ -1,0 +1,169 @@
+#include "engine/render/DrawQueue.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+// Map a float to an unsigned integer of the same order (negative values below positive).
+std::uint32_t OrderedBits(float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+}  // namespace
+
+void DrawQueue::Reset(const Matrix4x4& view, float halfWidth, float halfHeight, float nearPlane,
+                      float farPlane) {
+    view_ = view;
+    forward_ = {view(2, 0), view(2, 1), view(2, 2)};
+    offset_ = view(2, 3);
+    halfWidth_ = halfWidth;
+    halfHeight_ = halfHeight;
+    near_ = nearPlane;
+    far_ = farPlane;
+    items_.clear();
+    keys_.clear();
+    vertexCount_ = 0;
+    matrices_.clear();
+}
+
+bool DrawQueue::Sees(const Bounds& box) const {
+    // The box's centre into camera space, its extents through the absolute rotation.
+    const Vector3 c = view_.MultiplyPoint3x4(box.center);
+    const Vector3 e = box.extents;
+    const auto& m = view_.m;
+    const float ex = std::abs(m[0]) * e.x + std::abs(m[4]) * e.y + std::abs(m[8]) * e.z;
+    const float ey = std::abs(m[1]) * e.x + std::abs(m[5]) * e.y + std::abs(m[9]) * e.z;
+    const float ez = std::abs(m[2]) * e.x + std::abs(m[6]) * e.y + std::abs(m[10]) * e.z;
+    return c.x + ex >= -halfWidth_ && c.x - ex <= halfWidth_ && c.y + ey >= -halfHeight_ &&
+           c.y - ey <= halfHeight_ && c.z + ez >= near_ && c.z - ez <= far_;
+}
+
+bool DrawQueue::Sees(const Vertex* vertices, int count) const {
+    if (count <= 0) return false;
+    Vector3 lo{vertices[0].x, vertices[0].y, vertices[0].z};
+    Vector3 hi = lo;
+    for (int i = 1; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    Bounds box;
+    box.SetMinMax(lo, hi);
+    return Sees(box);
+}
+
+void DrawQueue::AddKey(const Renderer& renderer, float depth) {
+    // Higher sorting orders later; then farther (larger depth) first; then creation order, and
+    // arrival order among one renderer's items.
+    const auto order = static_cast<std::uint32_t>(renderer.sortingOrder()) ^ 0x80000000u;
+    const std::uint32_t nearFirst = ~OrderedBits(depth);
+    const auto item = static_cast<std::uint32_t>(items_.size() - 1);
+    const auto creation = static_cast<std::uint64_t>(renderer.GetInstanceID());
+    keys_.push_back({(static_cast<std::uint64_t>(order) << 32) | nearFirst,
+                     (creation << 24) | (item & 0xffffffu), item});
+}
+
+Vertex* DrawQueue::AddQuads(const Renderer& renderer, const Material* material,
+                            const Texture* texture, float depth, int quads) {
+    const auto first = static_cast<std::uint32_t>(vertexCount_);
+    items_.push_back({material, texture, nullptr, first, static_cast<std::uint32_t>(quads), 0});
+    AddKey(renderer, depth);
+    // The store only grows; its slots are written by the caller, so nothing is cleared here.
+    vertexCount_ += static_cast<std::size_t>(quads) * 4;
+    if (vertexCount_ > vertices_.size())
+        vertices_.resize(std::max(vertexCount_, vertices_.size() * 2));
+    return vertices_.data() + first;
+}
+
+void DrawQueue::DropLast() {
+    if (items_.empty()) return;
+    vertexCount_ = items_.back().firstVertex;
+    items_.pop_back();
+    keys_.pop_back();
+}
+
+void DrawQueue::AddMesh(const Renderer& renderer, const Material* material, const Texture* texture,
+                        float depth, const Mesh& mesh, const Matrix4x4& objectToWorld) {
+    matrices_.push_back(objectToWorld);
+    items_.push_back(
+        {material, texture, &mesh, 0, 0, static_cast<std::uint32_t>(matrices_.size() - 1)});
+    AddKey(renderer, depth);
+}
+
+void DrawQueue::Submit(GraphicsDevice& device) {
+    // Renderers arrive in the same order frame after frame: last frame's order, applied to
+    // this frame's keys, is usually still sorted, and checking that is one pass, not a sort.
+    bool reused = false;
+    if (lastOrder_.size() == keys_.size()) {
+        sorted_.clear();
+        for (const std::uint32_t i : lastOrder_)
+            sorted_.push_back(keys_[i]);
+        reused = std::is_sorted(sorted_.begin(), sorted_.end());
+    }
+    if (!reused) {
+        sorted_ = keys_;
+        std::sort(sorted_.begin(), sorted_.end());
+    }
+    lastOrder_.clear();
+    for (const Key& key : sorted_)
+        lastOrder_.push_back(key.item);
+
+    // Indices in draw order: each run of quads with one material and texture is one range.
+    indices_.resize(vertexCount_ / 4 * 6);
+    std::uint32_t* index = indices_.data();
+    for (const Key& key : sorted_) {
+        const Item& item = items_[key.item];
+        for (std::uint32_t q = 0; q < item.quadCount; ++q) {
+            const std::uint32_t v = item.firstVertex + q * 4;
+            index[0] = v;
+            index[1] = v + 1;
+            index[2] = v + 2;
+            index[3] = v;
+            index[4] = v + 2;
+            index[5] = v + 3;
+            index += 6;
+        }
+    }
+    if (vertexCount_ > 0)
+        device.SetFrameGeometry(std::span<const Vertex>(vertices_.data(), vertexCount_), indices_);
+
+    DrawCall run;
+    std::uint32_t cursor = 0;
+    auto flush = [&] {
+        if (run.indexCount > 0) device.Draw(run);
+        run = DrawCall{};
+    };
+    for (const Key& key : sorted_) {
+        const Item& item = items_[key.item];
+        if (item.mesh != nullptr) {
+            flush();
+            DrawCall call;
+            call.material = item.material;
+            call.texture = item.texture;
+            call.mesh = item.mesh;
+            call.objectToWorld = matrices_[item.matrix];
+            device.Draw(call);
+            continue;
+        }
+        const std::uint32_t count = item.quadCount * 6;
+        if (run.indexCount > 0 && (run.material != item.material || run.texture != item.texture))
+            flush();
+        if (run.indexCount == 0) {
+            run.material = item.material;
+            run.texture = item.texture;
+            run.firstIndex = cursor;
+        }
+        run.indexCount += count;
+        cursor += count;
+    }
+    flush();
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+
+#include "engine/app/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+namespace {
+
+bool ClearsColour(const Camera& camera) {
+    return camera.clearFlags() == CameraClearFlags::SolidColor ||
+           camera.clearFlags() == CameraClearFlags::Skybox;
+}
+
+bool CoversWindow(const Camera& camera) {
+    const PixelRect viewport = camera.pixelViewport();
+    return viewport.x <= 0 && viewport.y <= 0 && viewport.width >= Screen::width() &&
+           viewport.height >= Screen::height();
+}
+
+}  // namespace
+
+void SceneRenderer::Render(GraphicsDevice& device) {
+    device.ResetFrameStats();
+    static const int ambientId = Shader::PropertyToID("_AmbientLight");
+    Shader::SetGlobalColor(ambientId, RenderSettings::ambientLight());
+
+    // Twice: a text that grows its font's atlas makes the texts prepared before it stale.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Renderer* renderer : Renderer::preparedRenderers())
+            renderer->PrepareForRender();
+    }
+
+    cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+
+    const auto firstOnWindow = std::find_if(cameras_.begin(), cameras_.end(),
+                                            [](const Camera* c) { return !c->targetTexture(); });
+    if (firstOnWindow == cameras_.end() || !ClearsColour(**firstOnWindow) ||
+        !CoversWindow(**firstOnWindow)) {
+        const PixelRect window{0, 0, Screen::width(), Screen::height()};
+        device.BeginTarget(nullptr, window, Screen::width(), Screen::height());
+        device.Clear(true, true, device.clearColor());
+    }
+    // A camera's OnDisable during the walk cannot happen: nothing runs game code here.
+    for (const Camera* camera : cameras_)
+        RenderCamera(device, *camera);
+}
+
+void SceneRenderer::RenderCamera(GraphicsDevice& device, const Camera& camera) {
+    const PixelRect viewport = camera.pixelViewport();
+    if (viewport.width <= 0 || viewport.height <= 0) return;
+    device.BeginTarget(camera.targetTexture().get(), viewport, Screen::width(), Screen::height());
+    switch (camera.clearFlags()) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor:
+            device.Clear(true, true, camera.backgroundColor());
+            break;
+        case CameraClearFlags::Depth:
+            device.Clear(false, true, Color::black);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    device.SetViewProjection(camera.projectionMatrix() * view);
+
+    queue_.Reset(view, camera.orthographicSize() * camera.aspect(), camera.orthographicSize(),
+                 camera.nearClipPlane(), camera.farClipPlane());
+    const int mask = camera.cullingMask();
+    for (Renderer* renderer : Renderer::allRenderers()) {
+        if ((mask & (1 << renderer->gameObject().layer())) == 0) continue;
+        if (!renderer->CullsInCollect() && !queue_.Sees(renderer->bounds())) continue;
+        renderer->Collect(queue_, camera);
+    }
+    queue_.Submit(device);
+}
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resource/Resources.h"
+#include "engine/sprite/SlicedSprite.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteAnimator.h"
+#include "engine/sprite/SpriteCollection.h"
+#include "engine/sprite/TileMap.h"
+#include "engine/util/Debug.h"
+#include "support/EngineTest.h"
+#include "support/TempDirectory.h"
+
+namespace engine {
+namespace {
+
+// The starter collections the atlas tool builds into the generated assets.
+class SpriteKitTest : public EngineTest {
+  protected:
+    std::shared_ptr<SpriteCollection> tiles_ = SpriteCollection::Load("tiles");
+    std::shared_ptr<SpriteCollection> player_ = SpriteCollection::Load("player");
+};
+
+TEST_F(SpriteKitTest, CollectionsIndexTheirSpritesByName) {
+    ASSERT_NE(tiles_, nullptr);
+    ASSERT_NE(player_, nullptr);
+    const int ground = tiles_->GetSpriteIdByName("ground", -1);
+    ASSERT_GE(ground, 0);
+    const SpriteDefinition& sprite = tiles_->definition(ground);
+    EXPECT_EQ(sprite.pixelSize, Vector2(140.0f, 140.0f));
+    EXPECT_FLOAT_EQ(sprite.uv.width * tiles_->texture()->width(), 140.0f);
+    EXPECT_EQ(tiles_->GetSpriteIdByName("no such tile"), 0) << "the default is the first sprite";
+    EXPECT_EQ(tiles_->GetSpriteIdByName("no such tile", 7), 7);
+    EXPECT_EQ(player_->definition(player_->GetSpriteIdByName("run_0")).pivot, Vector2(0.5f, 0.0f));
+    EXPECT_THROW(tiles_->definition(tiles_->spriteCount()), IndexOutOfRangeException);
+    EXPECT_EQ(tiles_->material()->mainTexture(), tiles_->texture());
+}
+
+TEST_F(SpriteKitTest, AMissingSpriteNameLogsAndKeepsTheOldLook) {
+    auto* sprite = GameObject::Create("hero")->AddComponent<Sprite>();
+    sprite->SetSprite(player_, player_->GetSpriteIdByName("idle_0"));
+    const int before = sprite->spriteId();
+    LogCapture log;
+    EXPECT_FALSE(sprite->SetSprite("idle_9"));
+    EXPECT_EQ(sprite->spriteId(), before);
+    EXPECT_TRUE(log.Contains(LogType::Error, "idle_9"));
+    EXPECT_TRUE(sprite->SetSprite("run_2"));
+    EXPECT_EQ(sprite->CurrentSprite()->name, "run_2");
+}
+
+TEST_F(SpriteKitTest, SpriteSizeFollowsTheTileScaleAndItsOwnMeshScale) {
+    auto* sprite = GameObject::Create("hero")->AddComponent<Sprite>();
+    sprite->SetSprite(player_, player_->GetSpriteIdByName("idle_0"));
+    sprite->transform().SetPosition({100.0f, 0.0f, 0.0f});
+    // 140 pixels are 58 units; the pivot is the bottom centre.
+    Bounds box = sprite->bounds();
+    EXPECT_NEAR(box.min().x, 71.0f, 1e-3f);
+    EXPECT_NEAR(box.max().y, 58.0f, 1e-3f);
+    EXPECT_NEAR(box.min().y, 0.0f, 1e-3f);
+    sprite->SetFlipX(true);
+    sprite->SetScale({-2.0f, 1.0f, 1.0f});
+    EXPECT_TRUE(sprite->FlipX());
+    box = sprite->bounds();
+    EXPECT_NEAR(box.size().x, 116.0f, 1e-3f);
+
+    auto* panel = GameObject::Create("panel")->AddComponent<SlicedSprite>();
+    panel->SetSprite(SpriteCollection::Load("ui"), 0);
+    ASSERT_TRUE(panel->SetSprite("panel"));
+    panel->SetDimensions({280.0f, 70.0f});
+    EXPECT_NEAR(panel->bounds().size().x, 116.0f, 1e-3f);
+    EXPECT_NEAR(panel->bounds().size().y, 29.0f, 1e-3f);
+}
+
+TEST_F(SpriteKitTest, TileMapBuildsChunkMeshesOnceAndReusesThemOnRebuild) {
+    GameObject* object = GameObject::Create("map");
+    auto* map = object->AddComponent<TileMap>();
+    map->SetCollection(tiles_);
+    map->Resize(40, 33, 2);
+    LogCapture log;
+    const int unknown = tiles_->GetSpriteIdByName("not a tile");  // id 0, quietly
+    EXPECT_EQ(unknown, 0);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+    for (int x = 0; x < 40; ++x)
+        map->SetTile(x, 0, 0, tiles_->GetSpriteIdByName("ground"));
+    map->SetTile(39, 32, 1, unknown);
+    EXPECT_EQ(map->GetTile(39, 32, 1), 0);
+    EXPECT_EQ(map->GetTile(5, 5, 0), -1);
+    EXPECT_THROW(map->SetTile(40, 0, 0, 1), IndexOutOfRangeException);
+    EXPECT_THROW(map->Resize(-1, 3, 1), ArgumentOutOfRangeException);
+
+    map->Build();
+    // Row 0 spans chunks (0,0) and (1,0) of layer 0; the single tile is chunk (1,1) of layer 1.
+    std::vector<GameObject*> chunks = map->chunkObjects();
+    ASSERT_EQ(chunks.size(), 3u);
+    int quads = 0;
+    for (GameObject* chunk : chunks) {
+        EXPECT_EQ(chunk->transform().parent(), &object->transform());
+        EXPECT_NE(chunk->GetComponent<MeshRenderer>(), nullptr);
+        quads += chunk->GetComponent<MeshFilter>()->sharedMesh()->vertexCount() / 4;
+    }
+    EXPECT_EQ(quads, 41);
+    const Mesh* first = chunks[0]->GetComponent<MeshFilter>()->sharedMesh().get();
+
+    map->SetTile(39, 32, 1, -1);
+    map->Build();
+    chunks = map->chunkObjects();
+    EXPECT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0]->GetComponent<MeshFilter>()->sharedMesh().get(), first) << "reused";
+    StepFrames(1);
+    EXPECT_EQ(object->transform().childCount(), 2) << "the emptied chunk is destroyed";
+}
+
+TEST_F(SpriteKitTest, AnimatorStepsFramesAtTheClipRateAndWraps) {
+    GameObject* object = GameObject::Create("hero");
+    auto* sprite = object->AddComponent<Sprite>();
+    sprite->SetSprite(player_, 0);
+    auto* animator = object->AddComponent<SpriteAnimator>();
+    animator->AddClip({"run", {"run_0", "run_1", "run_2", "run_3"}, 10.0f, SpriteWrapMode::Loop});
+    animator->AddClip({"jump", {"jump_0", "idle_0"}, 25.0f, SpriteWrapMode::Once});
+    animator->AddClip({"bounce", {"run_0", "run_1", "run_2"}, 50.0f, SpriteWrapMode::PingPong});
+
+    animator->Play("run");
+    EXPECT_EQ(sprite->CurrentSprite()->name, "run_0");
+    EXPECT_TRUE(animator->IsPlaying("run"));
+    StepFrames(5);  // 0.1 s at 10 fps: one frame on
+    EXPECT_EQ(sprite->CurrentSprite()->name, "run_1");
+    StepFrames(15);  // 0.4 s in total: around to the first again
+    EXPECT_EQ(sprite->CurrentSprite()->name, "run_0");
+    animator->Play("run");
+    EXPECT_EQ(animator->CurrentFrame(), 0) << "the playing clip goes on, it does not restart";
+
+    animator->SetClipFps(0.0f);
+    EXPECT_FLOAT_EQ(animator->ClipFps(), 10.0f) << "0 means the clip's own rate";
+    animator->Play("run", 0.25f, 20.0f);  // frame 5 of a 4-frame loop
+    EXPECT_EQ(sprite->CurrentSprite()->name, "run_1");
+    EXPECT_FLOAT_EQ(animator->ClipFps(), 20.0f);
+
+    animator->Play("jump");
+    StepFrames(10);
+    EXPECT_EQ(sprite->CurrentSprite()->name, "idle_0");
+    EXPECT_FALSE(animator->Playing()) << "a once clip stops on its last frame";
+
+    animator->Play("bounce");
+    std::string seen;
+    for (int i = 0; i < 5; ++i) {
+        StepFrames(1);
+        seen += sprite->CurrentSprite()->name.back();
+    }
+    EXPECT_EQ(seen, "12101");
+
+    LogCapture log;
+    animator->Play("fly");
+    EXPECT_TRUE(log.Contains(LogType::Error, "fly"));
+    EXPECT_TRUE(animator->IsPlaying("bounce"));
+}
+
+TEST_F(SpriteKitTest, MalformedIndexFilesAreRefusedNamingTheFile) {
+    TempDirectory folder;
+    const std::string atlas = Resources::generatedAssetsRoot() + "/sprites/ui.atlas.png";
+    std::filesystem::copy_file(atlas, folder.path() / "a.atlas.png");
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"sprite x 0 0 1 1 0 0 0 0 0 0\n", "before the atlas"},
+        {"atlas 2 a.atlas.png 256 256\n", "atlas 1"},
+        {"atlas 1 ../a.atlas.png 256 256\n", "beside the index"},
+        {"atlas 1 a.atlas.png 512 256\n", "not 512x256"},
+        {"atlas 1 a.atlas.png 256 256\nsprite x 200 0 100 10 0 0 0 0 0 0\n", "outside the atlas"},
+        {"atlas 1 a.atlas.png 256 256\nsprite x 0 0 ten 10 0 0 0 0 0 0\n", "10 numbers"},
+        {"atlas 1 a.atlas.png 256 256\nframe x\n", "unknown record"},
+        {"", "no atlas line"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (folder.path() / "bad.atlas").string();
+        std::ofstream(path) << c.text;
+        LogCapture log;
+        EXPECT_EQ(SpriteCollection::ReadIndex(path, "bad"), nullptr) << c.text;
+        EXPECT_TRUE(log.Contains(LogType::Error, path)) << c.text;
+        EXPECT_TRUE(log.Contains(LogType::Error, c.error)) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace engine
