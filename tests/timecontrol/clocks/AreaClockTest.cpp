@@ -78,13 +78,6 @@ class AreaClockTest : public PhysicsTimeControlTest {
         timeline->GetRigidbody()->SetVelocity({400.0f, 0.0f, 0.0f});
         return timeline;
     }
-    Timeline* StartTimeline(engine::GameObject& object) {
-        auto* timeline = object.AddComponent<Timeline>();
-        timeline->SetMode(TimelineMode::Global);
-        timeline->SetGlobalClockKey(std::string(WorldClockKey));
-        StepFrames(1);
-        return timeline;
-    }
     // Step until the object's x passes the value; false when it never does.
     bool StepUntilPast(const Timeline& timeline, float x) {
         for (int i = 0; i < 500; ++i) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsDriver.h"
 #include "engine/physics2d/Physics2DDriver.h"
 #include "tests/timecontrol/TimeControlTest.h"
@@ -11,6 +14,14 @@ class PhysicsTimeControlTest : public TimeControlTest {
   protected:
     PhysicsTimeControlTest() : physics2d_(runtime()), physics3d_(runtime()) {}
 
+    // Give the object a timeline on the world clock and start it.
+    Timeline* StartTimeline(engine::GameObject& object) {
+        auto* timeline = object.AddComponent<Timeline>();
+        timeline->SetMode(TimelineMode::Global);
+        timeline->SetGlobalClockKey(std::string(WorldClockKey));
+        StepFrames(1);
+        return timeline;
+    }
     // Give the world clock the scale and step until the timeline follows it.
     void SetScale(Timeline& timeline, float scale) {
         clock(WorldClockKey).LerpTimeScale(scale, 0.0f);

@@ -33,10 +33,7 @@ class Rigidbody2DTimelineTest : public PhysicsTimeControlTest {
         body->SetBodyType(type);
         body->SetGravityScale(gravityScale);
         object->AddComponent<engine::BoxCollider2D>()->SetSize({58.0f, 58.0f});
-        timeline = object->AddComponent<Timeline>();
-        timeline->SetMode(TimelineMode::Global);
-        timeline->SetGlobalClockKey(std::string(WorldClockKey));
-        StepFrames(1);
+        timeline = StartTimeline(*object);
         return timeline->GetRigidbody2D();
     }
     float X() const { return body->transform().position().x; }

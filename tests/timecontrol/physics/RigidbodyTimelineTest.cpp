@@ -23,10 +23,7 @@ class RigidbodyTimelineTest : public PhysicsTimeControlTest {
         body = object->AddComponent<engine::Rigidbody>();
         body->SetUseGravity(useGravity);
         body->SetAngularDrag(0.0f);
-        timeline = object->AddComponent<Timeline>();
-        timeline->SetMode(TimelineMode::Global);
-        timeline->SetGlobalClockKey(std::string(WorldClockKey));
-        StepFrames(1);
+        timeline = StartTimeline(*object);
         return timeline->GetRigidbody();
     }
     float X() const { return body->transform().position().x; }
@@ -104,10 +101,7 @@ TEST_F(RigidbodyTimelineTest, TheTimelinesNavigationAgentStandsInForTheBodysMoti
     auto* agent = object->AddComponent<engine::NavMeshAgent>();
     agent->velocity = {7.0f, 0.0f, 0.0f};
     agent->destination = {1.0f, 2.0f, 3.0f};
-    timeline = object->AddComponent<Timeline>();
-    timeline->SetMode(TimelineMode::Global);
-    timeline->SetGlobalClockKey(std::string(WorldClockKey));
-    StepFrames(1);
+    timeline = StartTimeline(*object);
     RigidbodyTimeline* bodyTimeline = timeline->GetRigidbody();
     ASSERT_NE(bodyTimeline, nullptr);
     EXPECT_EQ(bodyTimeline->GetNavMeshAgent(), agent);
