@@ -13,6 +13,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/util/Debug.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/timecontrol/physics/PhysicsTestBase.h"
 #include "timecontrol/physics/RigidbodyTimeline.h"
 #include "timecontrol/recording/TransformTimeline.h"
@@ -339,6 +340,27 @@ TEST_F(Rigidbody2DTimelineTest, SnapshotsFarApartJumpInsteadOfSliding) {
         EXPECT_NEAR(mixed.position.x, c.x, 1e-3f) << c.distance << " at " << c.t;
         EXPECT_NEAR(mixed.velocity.x, 10.0f * c.t, 1e-4f);
     }
+}
+
+TEST_F(Rigidbody2DTimelineTest, RunningAndRewindingBodiesAllocateNothing) {
+    std::vector<Rigidbody2DTimeline*> bodies;
+    for (int i = 0; i < 20; ++i) {
+        Rigidbody2DTimeline* bodyTimeline = MakeBody(RigidbodyType2D::Dynamic, 1.0f);
+        body->transform().SetPosition({100.0f * static_cast<float>(i), 0.0f, 0.0f});
+        timeline->SetRecordingDuration(2.0f);
+        bodies.push_back(bodyTimeline);
+    }
+    StepSeconds(3.0);  // the histories are full: every snapshot now replaces the oldest
+    long long before = engine::testing_support::AllocationCount();
+    StepSeconds(1.0);
+    EXPECT_EQ(engine::testing_support::AllocationCount() - before, 0);
+
+    clock(WorldClockKey).LerpTimeScale(-1.0f, 0.0f);
+    StepFrames(3);
+    before = engine::testing_support::AllocationCount();
+    StepSeconds(1.0);
+    EXPECT_EQ(engine::testing_support::AllocationCount() - before, 0);
+    EXPECT_FALSE(bodies.front()->IsRewindExhausted());
 }
 
 }  // namespace
