@@ -133,6 +133,22 @@ TEST_F(Rigidbody2DTimelineTest, AHoldStopsTheBodyWhereItIsAndResumingRestoresIts
     EXPECT_NEAR(X() - held.x, 100.0f, 3.0f);
 }
 
+TEST_F(Rigidbody2DTimelineTest, ModifyingSnapshotsAlsoChangesTheHeldState) {
+    Rigidbody2DTimeline* bodyTimeline = MakeBody();
+    StepFrames(30);
+    SetScale(0.0f);
+    const float held = X();
+    const float oldest = bodyTimeline->GetSnapshots().front().position.x;
+    bodyTimeline->ModifySnapshots([](const Rigidbody2DSnapshot& snapshot, float) {
+        Rigidbody2DSnapshot moved = snapshot;
+        moved.position.x += 10.0f;
+        return moved;
+    });
+    EXPECT_EQ(bodyTimeline->GetSnapshots().front().position.x, oldest + 10.0f);
+    SetScale(1.0f);
+    EXPECT_EQ(X(), held + 10.0f);
+}
+
 TEST_F(Rigidbody2DTimelineTest, ResumingAtADifferentScaleRescalesTheRestoredMotion) {
     Rigidbody2DTimeline* bodyTimeline = MakeBody();
     bodyTimeline->SetVelocity({100.0f, 0.0f});
