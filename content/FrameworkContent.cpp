@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/SoundContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/resource/Resources.h"
@@ -39,8 +40,8 @@ engine::Camera* AddCamera(engine::GameObject& root, const char* name, float dept
     return camera;
 }
 
-// The host object: the input switch the widgets and menus obey, the host itself and its two
-// cameras. The game adds its delegate.
+// The host object: the input switch the widgets and menus obey, the host itself, its two cameras
+// and the sound manager, which lives as long as the host. The game adds its delegate.
 void BuildHost(engine::GameObject& root) {
     root.AddComponent<orvo::InputSwitch>();
     auto* game = root.AddComponent<orvo::Game>();
@@ -51,6 +52,9 @@ void BuildHost(engine::GameObject& root) {
     dialog->SetClearFlags(engine::CameraClearFlags::Depth);
     game->screenCamera = screen;
     game->dialogCamera = dialog;
+    engine::GameObject* sound = engine::GameObject::Create("Sound Manager");
+    sound->transform().SetParent(&root.transform(), false);
+    BuildSoundManager(*sound);
 }
 
 // The settings asset is a data file (assets/Orvo/FrameworkSettings.settings, JSON text), so the

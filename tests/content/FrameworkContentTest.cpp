@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/resource/Resources.h"
 #include "engine/util/Debug.h"
@@ -15,6 +17,7 @@
 #include "framework/core/Game.h"
 #include "framework/core/InputSwitch.h"
 #include "framework/core/PlatformSettings.h"
+#include "framework/sound/SoundManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDirectory.h"
 
@@ -74,6 +77,50 @@ TEST_F(FrameworkContentTest, TheSettingsAssetIsTheDesktopPlatformSettings) {
     EXPECT_TRUE(settings.handleMemoryWarnings);
     EXPECT_EQ(&orvo::FrameworkSettings::Current(), &settings);
     EXPECT_FALSE(settings.GameServicesOptions().supportGameCenterGroups);
+}
+
+// The host carries the sound manager: the game's mixer with its four snapshots, each source on
+// its own group, so the music sources cross-fade and the effects follow the sound volume.
+TEST_F(FrameworkContentTest, TheHostCarriesTheSoundManagerWiredToTheGamesMixer) {
+    orvo::Game* game = orvo::Game::Instance();
+    ASSERT_NE(game, nullptr);
+    orvo::SoundManager* sound = orvo::SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->transform().parent(), &game->transform()) << "it lives as long as the host";
+    ASSERT_NE(sound->mixer, nullptr);
+    EXPECT_EQ(sound->mixer,
+              engine::Resources::Load<engine::AudioMixer>(orvo::SoundManager::MixerResourcePath));
+    for (const auto* snapshot : {sound->snapshotA.get(), sound->snapshotB.get(),
+                                 sound->dialogSnapshotA.get(), sound->dialogSnapshotB.get()})
+        EXPECT_NE(snapshot, nullptr);
+    struct Case {
+        const engine::Handle<engine::AudioSource>& source;
+        const char* group;
+    };
+    for (const Case& c :
+         {Case{sound->musicSourceA, "MusicA"}, Case{sound->musicSourceB, "MusicB"},
+          Case{sound->effectsSource, "Effects"}, Case{sound->secondEffectsSource, "Effects"}}) {
+        SCOPED_TRACE(c.group);
+        ASSERT_NE(c.source.Get(), nullptr);
+        ASSERT_NE(c.source->outputAudioMixerGroup(), nullptr);
+        EXPECT_EQ(c.source->outputAudioMixerGroup()->name(), c.group);
+    }
+    EXPECT_NE(sound->musicSourceA.Get(), sound->musicSourceB.Get());
+    EXPECT_NE(sound->effectsSource.Get(), sound->secondEffectsSource.Get());
+    // Each music snapshot silences the other source, and the effects sit outside the music.
+    const auto level = [&](const char* group) {
+        return sound->mixer->GroupLevel(sound->mixer->FindMatchingGroups(group)[0]->index());
+    };
+    sound->snapshotA->TransitionTo(0.0f);
+    EXPECT_EQ(level("MusicB"), -80.0f);
+    EXPECT_EQ(level("MusicA"), 0.0f);
+    sound->dialogSnapshotB->TransitionTo(0.0f);
+    EXPECT_EQ(level("MusicA"), -80.0f);
+    EXPECT_LT(level("MusicB"), 0.0f);
+    EXPECT_GT(level("MusicB"), -80.0f);
+    sound->SetSoundVolume(0.5f);
+    EXPECT_NEAR(level("Effects"), -30.0f, 1e-4f);
+    EXPECT_EQ(level("Music"), 0.0f);
 }
 
 // The values live in a data file: another file gives other values, and a damaged one is the

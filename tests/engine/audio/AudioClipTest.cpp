@@ -6,7 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/resource/Resources.h"
 #include "engine/util/Debug.h"
-#include "tests/engine/audio/AudioEngineTest.h"
+#include "tests/support/AudioEngineTest.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/resource/Resources.h"
 #include "engine/util/Debug.h"
-#include "tests/engine/audio/AudioEngineTest.h"
+#include "tests/support/AudioEngineTest.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/util/Debug.h"
-#include "tests/engine/audio/AudioEngineTest.h"
+#include "tests/support/AudioEngineTest.h"
 
 namespace engine {
 namespace {

@@ -122,8 +122,11 @@ TEST_F(StarterSoundsTest, TheStarterSetIsBuiltAndLoadsAsClips) {
         float minLength;
         float maxLength;
     };
-    for (const Case& c : {Case{"audio/click", 0.02f, 0.1f}, Case{"audio/jump", 0.1f, 0.3f},
-                          Case{"audio/coin", 0.3f, 0.5f}, Case{"audio/music-loop", 7.0f, 8.0f}}) {
+    for (const Case& c :
+         {Case{"audio/click", 0.02f, 0.1f}, Case{"audio/jump", 0.1f, 0.3f},
+          Case{"audio/coin", 0.3f, 0.5f}, Case{"audio/music-loop", 7.0f, 8.0f},
+          Case{"audio/dialog-open", 0.1f, 0.3f}, Case{"audio/dialog-close", 0.1f, 0.3f},
+          Case{"audio/music-calm", 9.0f, 11.0f}}) {
         SCOPED_TRACE(c.path);
         const auto clip = engine::Resources::Load<engine::AudioClip>(c.path);
         ASSERT_NE(clip, nullptr);
