@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "framework/scenes/DialogBase.h"
 #include "framework/scenes/SceneRequest.h"
 
 namespace engine {
@@ -14,8 +15,6 @@ class AudioClip;
 }
 
 namespace orvo {
-
-class DialogBase;
 
 // Called with the dialog (null when the request never got one) and its result.
 using DialogCallback = std::function<void(DialogBase* dialog, const std::any& result)>;

@@ -9,14 +9,13 @@
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Scene.h"
 #include "engine/util/Event.h"
+#include "framework/scenes/SceneRoot.h"
 
 namespace engine {
 class AudioClip;
 }
 
 namespace orvo {
-
-class SceneRoot;
 
 using SceneLoadedHandler = std::function<void(engine::Scene)>;
 

@@ -12,6 +12,18 @@ void PlayOrFinish(SceneRoot& target, const std::string& state, bool hiddenAtEnd)
     if (!target.PlayState(state)) target.hidden = hiddenAtEnd;
 }
 
+// Play a state on a root other than the request's own: its animator may have been disabled when
+// its last request ended, and a disabled animator would never reach the end event.
+void PlayOnOther(SceneRoot& other, const std::string& state, bool hiddenAtEnd) {
+    other.SetAnimatorEnabled(true);
+    PlayOrFinish(other, state, hiddenAtEnd);
+}
+
+// Disable the other root's animator again once its part is over, as its own requests would.
+void ReleaseOther(SceneRoot* other) {
+    if (other != nullptr && other->disableAnimator) other->SetAnimatorEnabled(false);
+}
+
 // A loaded, merged scene without a root: no root will ever report, so the request ends.
 bool RootMissing(const SceneRequest& request) {
     return request.root.IsNull() && request.sceneResolved && request.scene.isLoaded() &&
@@ -94,7 +106,7 @@ void SceneSwapRequest::SceneLoadStep() {
             // A leaving root that is gone or cannot play its hide counts as hidden already.
             if (SceneRoot* leaving = otherRoot.Get()) {
                 leaving->hidden = false;
-                PlayOrFinish(*leaving, hideState, true);
+                PlayOnOther(*leaving, hideState, true);
             }
             waiting = true;
         }
@@ -111,6 +123,7 @@ void SceneSwapRequest::SceneLoadStep() {
         SceneRoot* leaving = otherRoot.Get();
         if (leaving != nullptr && !leaving->hidden) return;
         waiting = false;
+        ReleaseOther(leaving);
         SetRootSpeed(1.0f);
         if (target != nullptr) {
             target->hidden = true;
@@ -151,9 +164,12 @@ void SceneReturnRequest::SceneLoadStep() {
     if (waiting) {
         // The other root's hidden was set when this request began; the show brings it back.
         waiting = false;
-        if (returning != nullptr) PlayOrFinish(*returning, showState, false);
+        if (returning != nullptr) PlayOnOther(*returning, showState, false);
     }
-    if (returning == nullptr || !returning->hidden) state = SceneRequestState::Done;
+    if (returning == nullptr || !returning->hidden) {
+        ReleaseOther(returning);
+        state = SceneRequestState::Done;
+    }
 }
 
 }  // namespace orvo
