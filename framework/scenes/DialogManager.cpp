@@ -132,11 +132,13 @@ bool DialogManager::LoadDialog(const RequestPtr& request) {
         return false;
     }
     busy = open;
+    loading_ = request;
     std::weak_ptr<DialogRequest> owner = request;
     const SceneRequest* key = open.get();
     open->AddReadyHandler([this, owner, key](engine::Scene scene) {
         RequestPtr ready = owner.lock();
         if (busy.get() == key) busy = nullptr;
+        if (loading_ == ready) loading_ = nullptr;
         if (ready == nullptr) return;
         DialogBase* dialog = FindInScene<DialogBase>(scene);
         ready->dialog = dialog;
@@ -151,6 +153,7 @@ bool DialogManager::LoadDialog(const RequestPtr& request) {
         if (busy.get() != key) return;
         busy = nullptr;
         RequestPtr failed = owner.lock();
+        if (loading_ == failed) loading_ = nullptr;
         if (failed == nullptr) return;
         engine::Debug::LogError(
             engine::Format("DialogManager: the dialog '{0}' could not be opened", failed->name));

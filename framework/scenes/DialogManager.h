@@ -72,6 +72,9 @@ class DialogManager : public engine::MonoBehaviour {
     std::vector<engine::Handle<DialogBase>> stack;
     engine::Handle<DialogBase> current;
     std::shared_ptr<SceneRequest> busy;
+    // The request being loaded: nothing else holds it until its dialog does, and its own
+    // scene requests' handlers only hold it weakly (they belong to it).
+    RequestPtr loading_;
     std::vector<std::pair<std::weak_ptr<SceneRequest>, engine::EventToken>> hooks_;
 
     static inline engine::Handle<DialogManager> instance_;

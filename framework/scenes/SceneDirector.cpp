@@ -164,7 +164,13 @@ void SceneDirector::Update() {
 
 void SceneDirector::Complete(const RequestPtr& request) {
     SceneRoot* target = request->root.Get();
-    if (target != nullptr && target->disableAnimator) target->SetAnimatorEnabled(false);
+    // Another request still playing on the same root (a dialog closed during its show) keeps the
+    // animator: disabling it would freeze that transition before its end event.
+    const bool rootStillPlaying = std::any_of(
+        requests.begin(), requests.end(),
+        [&](const RequestPtr& running) { return target != nullptr && running->root == target; });
+    if (target != nullptr && target->disableAnimator && !rootStillPlaying)
+        target->SetAnimatorEnabled(false);
     request->RaiseCompleted(request->scene);
 }
 
