@@ -35,7 +35,15 @@ void DialogBase::Close() {
             "DialogBase::Close: the dialog '{0}' was not opened by the dialog manager",
             gameObject().name()));
     }
-    if (!CloseWithResult(request->result)) closed = false;
+    // A close that was refused or failed leaves the dialog closable.
+    bool accepted = false;
+    try {
+        accepted = CloseWithResult(request->result);
+    } catch (...) {
+        closed = false;
+        throw;
+    }
+    if (!accepted) closed = false;
 }
 
 bool DialogBase::CloseWithResult(const std::any& result) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/util/Debug.h"
+#include "engine/util/Exceptions.h"
 #include "framework/scenes/SceneRequests.h"
 #include "tests/content/SceneTestFixture.h"
 
@@ -267,6 +269,81 @@ TEST_F(DialogManagerTest, AnUnknownDialogSceneEndsCleanly) {
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "could not be opened"));
     EXPECT_TRUE(game_->IsInputEnabled());
     EXPECT_FALSE(shade_->IsShown());
+}
+
+TEST_F(DialogManagerTest, TwoOpeningsOfOneDialogSceneEachCloseTheirOwnScene) {
+    manager_->Enqueue(Make(SampleScenes::Notice, "one"));
+    SampleDialog* one = WaitShown("one");
+    ASSERT_NE(one, nullptr);
+    manager_->Enqueue(Make(SampleScenes::Notice, "two"));
+    SampleDialog* two = WaitShown("two");
+    ASSERT_NE(two, nullptr);
+    const engine::Scene first = one->gameObject().scene();
+    const engine::Scene second = two->gameObject().scene();
+    EXPECT_EQ(first.name(), std::string(SampleScenes::Notice) + " #1");
+    EXPECT_EQ(second.name(), std::string(SampleScenes::Notice) + " #2");
+    EXPECT_EQ(two->request->closeRequest->name, second.name());
+    two->Close();
+    ASSERT_EQ(WaitShown("one"), one);
+    EXPECT_FALSE(second.IsValid());
+    EXPECT_TRUE(first.isLoaded());
+    one->Close();
+    ASSERT_TRUE(Settle());
+    StepFrames(2);
+    EXPECT_FALSE(first.IsValid());
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"two", ""}, {"one", ""}}));
+}
+
+TEST_F(DialogManagerTest, CancellingADialogWhileItLoadsMarksItWhenItIsReady) {
+    manager_->Enqueue(Make(SampleScenes::Notice, "loading"));
+    manager_->Cancel(SampleScenes::Notice, false);
+    SampleDialog* dialog = WaitShown("loading");  // it still opens
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->request->cancelState, orvo::DialogCancelState::Dropped);
+    dialog->Close();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(answers_.empty());
+}
+
+TEST_F(DialogManagerTest, DialogsPlayTheHostsOpenAndCloseSounds) {
+    auto open = std::make_shared<engine::AudioClip>("open", 1, 8000, std::vector<short>(8, 0));
+    auto close = std::make_shared<engine::AudioClip>("close", 1, 8000, std::vector<short>(8, 0));
+    orvo::Game::DialogOpenSounds = {open};
+    orvo::Game::DialogCloseSounds = {close};
+    std::vector<std::string> played;
+    orvo::SceneSound::PlaySound = [&](const std::shared_ptr<engine::AudioClip>& clip) {
+        played.push_back(clip->name());
+    };
+    manager_->Enqueue(Make(SampleScenes::Notice, "loud"));
+    SampleDialog* dialog = WaitShown("loud");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Close();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(played, (std::vector<std::string>{"open", "close"}));
+    // An empty sound name plays nothing.
+    played.clear();
+    const std::string none;
+    manager_->Enqueue(std::make_shared<Request>(SampleScenes::Notice, std::any(), nullptr,
+                                                Request::DefaultResult(), nullptr, nullptr, &none,
+                                                &none));
+    ASSERT_TRUE(RunUntil([&] { return manager_->Current() != nullptr; }));
+    manager_->Current()->Close();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(played.empty());
+}
+
+TEST_F(DialogManagerTest, ClosingADialogWithoutAnyRequestToTakeItAwayThrows) {
+    manager_->Enqueue(Make(SampleScenes::Notice, "bare"));
+    SampleDialog* dialog = WaitShown("bare");
+    ASSERT_NE(dialog, nullptr);
+    auto keep = dialog->request;
+    auto bare = std::make_shared<orvo::DialogRequest>();
+    dialog->request = bare;
+    EXPECT_THROW(dialog->Close(), engine::NullReferenceException);
+    EXPECT_FALSE(dialog->closed);
+    dialog->request = keep;
+    dialog->Close();
+    ASSERT_TRUE(Settle());
 }
 
 }  // namespace
