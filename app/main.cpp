@@ -7,13 +7,16 @@
 #include "engine/app/LaunchOptions.h"
 #include "engine/audio/AudioDriver.h"
 #include "engine/core/Runtime.h"
+#include "engine/gesture/GestureDriver.h"
 #include "engine/input/InputDriver.h"
+#include "engine/particles/ParticleDriver.h"
 #include "engine/physics/PhysicsDriver.h"
 #include "engine/physics2d/Physics2DDriver.h"
 #include "engine/platform/AppShell.h"
 #include "engine/render/RenderDriver.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sprite/SpriteAnimationBindings.h"
+#include "engine/text/Font.h"
 #include "engine/util/Random.h"
 #include "engine/util/TerminalText.h"
 #include "framework/core/Game.h"
@@ -61,14 +64,18 @@ int main(int argc, char** argv) {
     runtimeOptions.manualClock = options.headless;
     engine::Runtime runtime(runtimeOptions);
     engine::InputDriver input(runtime);
+    // After input: its hook fills the frame's touches that the gestures read.
+    engine::GestureDriver gestures(runtime);
     engine::Physics2DDriver physics2d(runtime);
     engine::PhysicsDriver physics3d(runtime);
     engine::RenderDriver render(runtime);
     engine::AnimationDriver animation(runtime);
+    engine::ParticleDriver particles(runtime);
     engine::RegisterSpriteAnimationBindings();
     // Headless runs are silent; a desktop without sound falls back to the same null output.
     engine::AudioDriver audio(
         runtime, options.headless ? engine::AudioOutput::Null() : engine::AudioOutput::System());
+    engine::Font::RegisterLoaders();
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
     timecontrol::RegisterTimeControlContent();

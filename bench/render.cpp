@@ -29,6 +29,7 @@ namespace {
 using namespace engine;
 
 constexpr int kSprites = 10000;
+constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // A hidden 1280x720 window with the GL device installed, and a fresh engine.
 class GlScene {
@@ -154,7 +155,7 @@ void BM_LevelFrame(benchmark::State& state) {
             map->SetTile(x, y, 0, (x * 7 + y * 3) % tiles->spriteCount());
     map->Build();
     MakeSprites(400, SpriteCollection::Load("player"));
-    auto font = Font::Load("DejaVuSans");
+    auto font = Font::FromFile(kSans, "DejaVuSans");
     for (int i = 0; i < 20; ++i) {
         auto* label = GameObject::Create("Label")->AddComponent<Text>();
         label->SetFont(font);
@@ -191,7 +192,7 @@ void BM_TileMapBuild(benchmark::State& state) {
 void BM_TextRebuild(benchmark::State& state) {
     HeadlessRuntime engine;
     auto* label = GameObject::Create("Label")->AddComponent<Text>();
-    label->SetFont(Font::Load("DejaVuSans"));
+    label->SetFont(Font::FromFile(kSans, "DejaVuSans"));
     label->SetFontSize(24);
     label->rectTransform().SetSizeDelta({800.0f, 200.0f});
     std::string text;

@@ -1,22 +1,26 @@
 #pragma once
 
-#include <cstdint>
-
-#include "engine/math/Color32.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 
-// One live particle, in the system's simulation space.
+class ParticleSystem;
+
+// One live particle, as the system hands them out and takes them back. Position and velocity
+// are in the system's simulation space; rotation is in degrees.
 struct Particle {
     Vector3 position;
     Vector3 velocity;
-    float startLifetime = 1.0f;
-    float remainingLifetime = 1.0f;
-    float startSize = 1.0f;
-    float rotation = 0.0f;  // degrees about the view axis
-    Color32 startColor{255, 255, 255, 255};
-    std::uint32_t randomSeed = 0;
+    float startLifetime = 0.0f;
+    float remainingLifetime = 0.0f;
+    float startSize = 0.0f;
+    float rotation = 0.0f;
+    Color startColor = Color::white;
+
+    // Return the colour to draw: the start colour, times the system's colour over lifetime
+    // when that is on.
+    Color GetCurrentColor(const ParticleSystem& system) const;
 };
 
 }  // namespace engine

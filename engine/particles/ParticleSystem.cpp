@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/util/Exceptions.h"
@@ -14,236 +14,374 @@
 namespace engine {
 namespace {
 
-// One metre of the physics world is one tile of 58 units.
+// Gravity modifier 1 falls like a body of the physics world: 9.81 m/s^2, 58 units a metre.
 constexpr float kGravity = 9.81f * 58.0f;
-// Tick boundaries are compared with this allowance: 100 steps of 0.02 s add up to 1.9999999,
-// which must still reach the tick at 2.0.
-constexpr double kTickAllowance = 1e-6;
-// One call may not ask for more ticks than this (about three hours of particle time); a
-// larger request is a broken caller, not a long effect.
-constexpr long long kMaxTicksPerCall = 1'000'000;
+constexpr std::int64_t kTicksPerSecond = 1000000;
+constexpr std::int64_t kMinDurationTicks = 1000;
+constexpr std::int64_t kMinBurstIntervalTicks = 100;
+// Longer advances are refused: a day is already millions of steps.
+constexpr double kMaxAdvanceSeconds = 86400.0;
+constexpr double kDampenPeriod = 0.02;
+
+std::int64_t ToTicks(double seconds) {
+    if (!(seconds > 0.0)) return 0;
+    return std::llround(std::min(seconds, kMaxAdvanceSeconds) * kTicksPerSecond);
+}
+
+float Unit(Random& random) {
+    return static_cast<float>(random.NextDouble());
+}
 
 }  // namespace
 
-void ParticleSystem::SetMaxParticles(int count) {
-    if (count < 0 || count > kMaxParticlesLimit)
-        throw ArgumentOutOfRangeException("ParticleSystem '" + gameObject().name() +
-                                          "': max particles " + std::to_string(count) +
-                                          " is outside 0..100000");
-    maxParticles_ = count;
-    if (particleCount() > count) particles_.resize(static_cast<std::size_t>(count));
+Color Particle::GetCurrentColor(const ParticleSystem& system) const {
+    const ParticleColorOverLifetimeModule& module = system.colorOverLifetime();
+    if (!module.enabled) return startColor;
+    const float age = startLifetime > 0.0f ? 1.0f - remainingLifetime / startLifetime : 1.0f;
+    return startColor * module.color.Evaluate(age);
 }
 
 void ParticleSystem::Awake() {
-    if (gameObject().GetComponent<ParticleSystemRenderer>() == nullptr)
+    // A system always comes with the renderer that draws it.
+    if (GetComponent<ParticleSystemRenderer>() == nullptr)
         gameObject().AddComponent<ParticleSystemRenderer>();
+    playOnAwakePending_ = true;
 }
 
-void ParticleSystem::Start() {
-    if (playOnAwake && state_ == State::Stopped && !emitting_) Play(false);
+bool ParticleSystem::isPlaying() const noexcept {
+    return state_ == State::Playing || (playOnAwakePending_ && main_.playOnAwake);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Children() const {
-    std::vector<ParticleSystem*> all = gameObject().GetComponentsInChildren<ParticleSystem>();
-    std::erase(all, this);
-    return all;
+std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
+    std::vector<ParticleSystem*> targets{this};
+    if (!withChildren) return targets;
+    for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>()) {
+        if (child != this) targets.push_back(child);
+    }
+    return targets;
 }
 
-void ParticleSystem::Restart() {
-    particles_.clear();
-    elapsed_ = 0.0;
-    ticks_ = 0;
-    emitDebt_ = 0.0;
-    usedSeed_ =
-        useAutoRandomSeed
-            ? static_cast<std::uint32_t>(Random::Range(1, std::numeric_limits<std::int32_t>::max()))
-            : randomSeed;
-    random_ = Random(static_cast<std::int32_t>(usedSeed_ & 0x7fffffffu));
+void ParticleSystem::ResolvePlayOnAwake() {
+    if (!playOnAwakePending_) return;
+    playOnAwakePending_ = false;
+    if (!main_.playOnAwake) return;
+    StartOver();
+    state_ = State::Playing;
+}
+
+void ParticleSystem::StartOver() {
+    cycleTicks_ = 0;
+    startTicks_ = 0;
+    emitAccumulator_ = 0.0;
+    frameCarry_ = 0.0;
+    emitting_ = true;
+    needsSeed_ = true;
+}
+
+void ParticleSystem::EnsureSeeded() {
+    if (!needsSeed_ && random_) return;
+    if (useAutoRandomSeed_) {
+        randomSeed_ =
+            static_cast<std::uint32_t>(Random::Range(0, std::numeric_limits<std::int32_t>::max()));
+    }
+    random_.emplace(static_cast<std::int32_t>(randomSeed_));
+    needsSeed_ = false;
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    if (state_ == State::Stopped) {
-        // A new cycle: particles left by a Stop fly on, the emission starts over.
-        std::vector<Particle> survivors = std::move(particles_);
-        Restart();
-        particles_ = std::move(survivors);
-    }
-    state_ = State::Playing;
-    emitting_ = true;
-    if (withChildren) {
-        for (ParticleSystem* child : Children())
-            child->Play(false);
-    }
-}
-
-void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
-    emitting_ = false;
-    state_ = State::Stopped;
-    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) particles_.clear();
-    if (withChildren) {
-        for (ParticleSystem* child : Children())
-            child->Stop(false, behavior);
+    for (ParticleSystem* system : Targets(withChildren)) {
+        system->ResolvePlayOnAwake();
+        switch (system->state_) {
+            case State::Stopped:
+                system->StartOver();
+                system->state_ = State::Playing;
+                break;
+            case State::Paused:
+                system->state_ = State::Playing;
+                break;
+            case State::Playing:
+                // Finishing its particles: a new cycle begins, the particles stay.
+                if (!system->emitting_) {
+                    system->cycleTicks_ = 0;
+                    system->startTicks_ = 0;
+                    system->emitAccumulator_ = 0.0;
+                    system->emitting_ = true;
+                }
+                break;
+        }
     }
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-    state_ = State::Paused;
-    if (withChildren) {
-        for (ParticleSystem* child : Children())
-            child->Pause(false);
+    for (ParticleSystem* system : Targets(withChildren)) {
+        system->ResolvePlayOnAwake();
+        if (system->state_ != State::Stopped) system->state_ = State::Paused;
+    }
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    for (ParticleSystem* system : Targets(withChildren)) {
+        system->ResolvePlayOnAwake();
+        if (system->state_ == State::Stopped) continue;
+        system->emitting_ = false;
+        system->state_ = State::Playing;
+        system->FinishIfDone();
     }
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    particles_.clear();
-    if (withChildren) {
-        for (ParticleSystem* child : Children())
-            child->Clear(false);
+    for (ParticleSystem* system : Targets(withChildren)) {
+        system->ResolvePlayOnAwake();
+        system->particles_.clear();
+        system->FinishIfDone();
     }
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    if (!particles_.empty() || (emitting_ && state_ != State::Stopped)) return true;
+    const auto alive = [](const ParticleSystem& system) {
+        return !system.particles_.empty() ||
+               (system.playOnAwakePending_ && system.main_.playOnAwake) ||
+               (system.state_ != State::Stopped && system.emitting_);
+    };
+    if (alive(*this)) return true;
     if (!withChildren) return false;
-    const std::vector<ParticleSystem*> children = Children();
-    return std::any_of(children.begin(), children.end(),
-                       [](const ParticleSystem* child) { return child->IsAlive(false); });
-}
-
-bool ParticleSystem::isEmitting() const {
-    return emitting_ && state_ == State::Playing;
-}
-
-float ParticleSystem::time() const {
-    if (duration <= 0.0f) return 0.0f;
-    if (loop) return static_cast<float>(std::fmod(elapsed_, static_cast<double>(duration)));
-    return static_cast<float>(std::min(elapsed_, static_cast<double>(duration)));
-}
-
-void ParticleSystem::SetTime(float seconds) {
-    elapsed_ = std::max(0.0, static_cast<double>(seconds));
-    ticks_ = static_cast<long long>(std::floor(elapsed_ / kTick + kTickAllowance));
+    for (const ParticleSystem* child : GetComponentsInChildren<ParticleSystem>()) {
+        if (child != this && alive(*child)) return true;
+    }
+    return false;
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && particleCount() < maxParticles_; ++i)
-        SpawnOne();
+    ResolvePlayOnAwake();
+    if (count <= 0) return;
+    EnsureSeeded();
+    const int room = Capacity() - particleCount();
+    for (int i = 0; i < std::min(count, room); ++i)
+        EmitOne(0.0);
+    if (state_ == State::Paused) {
+        state_ = State::Playing;
+    } else if (state_ == State::Stopped) {
+        state_ = State::Playing;
+        emitting_ = false;
+    }
+    FinishIfDone();
 }
 
 void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
-    if (restart) {
-        Restart();
-        emitting_ = true;
+    if (!std::isfinite(t)) {
+        throw ArgumentException("ParticleSystem::Simulate on '" + name() + "': time " +
+                                std::to_string(t) + " is not finite");
     }
-    if (t > 0.0f) Advance(t);
-    state_ = State::Paused;
-    if (withChildren) {
-        for (ParticleSystem* child : Children())
-            child->Simulate(t, false, restart);
+    if (t > kMaxAdvanceSeconds) {
+        throw ArgumentOutOfRangeException("ParticleSystem::Simulate on '" + name() + "': time " +
+                                          std::to_string(t) + " is more than a day");
     }
-}
-
-void ParticleSystem::Update() {
-    if (state_ == State::Paused) return;
-    // Stopped systems still move and age what they emitted until it is gone.
-    if (state_ == State::Stopped && particles_.empty()) return;
-    const double step = static_cast<double>(Time::deltaTime()) * simulationSpeed;
-    if (step > 0.0) Advance(step);
-}
-
-void ParticleSystem::Advance(double seconds) {
-    if (!(seconds > 0.0)) return;
-    const double target = elapsed_ + seconds;
-    long long budget = kMaxTicksPerCall;
-    while (static_cast<double>(ticks_ + 1) * kTick <= target + kTickAllowance && budget-- > 0)
-        RunTick();
-    elapsed_ = target;
-}
-
-float ParticleSystem::Draw(const MinMax& range) {
-    // One draw per value whether or not it varies, so changing a range never shifts the draws
-    // of the values after it.
-    const double t = random_.NextDouble();
-    return range.min + (range.max - range.min) * static_cast<float>(t);
-}
-
-void ParticleSystem::SpawnOne() {
-    Particle p;
-    p.startLifetime = std::max(Draw(startLifetime), 1e-3f);
-    p.remainingLifetime = p.startLifetime;
-    const float speed = Draw(startSpeed);
-    p.startSize = Draw(startSize);
-    p.rotation = Draw(startRotation);
-    p.startColor = Color32(startColor);
-    const float angle = Draw({-shapeAngle * 0.5f, shapeAngle * 0.5f}) * Mathf::Deg2Rad;
-    p.randomSeed = static_cast<std::uint32_t>(random_.Next());
-    // Up, turned by the angle in the xy plane.
-    Vector3 direction{-std::sin(angle), std::cos(angle), 0.0f};
-    if (simulationSpace == ParticleSystemSimulationSpace::World) {
-        p.position = transform().position();
-        direction = transform().rotation() * direction;
-    }
-    p.velocity = direction * speed;
-    particles_.push_back(p);
-}
-
-void ParticleSystem::RunTick() {
-    const double t0 = static_cast<double>(ticks_) * kTick;
-    ++ticks_;
-    const auto dt = static_cast<float>(kTick);
-
-    // Age, move and drop the dead, keeping birth order.
-    Vector3 gravity{0.0f, -kGravity * gravityModifier, 0.0f};
-    if (simulationSpace == ParticleSystemSimulationSpace::Local)
-        gravity = transform().InverseTransformDirection(gravity);
-    std::erase_if(particles_, [&](Particle& p) {
-        p.remainingLifetime -= dt;
-        if (p.remainingLifetime <= 0.0f) return true;
-        p.velocity += gravity * dt;
-        if (limitVelocityEnabled) {
-            const float speed = p.velocity.magnitude();
-            if (speed > speedLimit && speed > 0.0f) {
-                const float slowed = speed - (speed - speedLimit) * Mathf::Clamp01(dampen);
-                p.velocity *= slowed / speed;
-            }
+    for (ParticleSystem* system : Targets(withChildren)) {
+        system->ResolvePlayOnAwake();
+        if (restart) {
+            system->particles_.clear();
+            system->StartOver();
+        } else if (system->state_ == State::Stopped) {
+            system->StartOver();
         }
-        p.position += p.velocity * dt;
-        return false;
-    });
-
-    if (!emitting_) return;
-    if (!loop && duration > 0.0f && t0 >= static_cast<double>(duration) - kTickAllowance) {
-        emitting_ = false;
-        return;
+        system->AdvanceTicks(ToTicks(t));
+        const bool finished = !system->emitting_ && system->particles_.empty();
+        system->state_ = finished ? State::Stopped : State::Paused;
     }
-    // Bursts whose time falls in this tick of the cycle, then the rate.
-    if (duration > 0.0f) {
-        const double cycle = t0 - std::floor(t0 / duration + kTickAllowance) * duration;
-        for (const Burst& burst : bursts) {
-            if (burst.time >= cycle - kTickAllowance && burst.time < cycle + kTick - kTickAllowance)
-                Emit(burst.count);
-        }
-    }
-    emitDebt_ += static_cast<double>(rateOverTime) * kTick;
-    const auto due = static_cast<int>(std::floor(emitDebt_ + kTickAllowance));
-    emitDebt_ -= due;
-    Emit(due);
 }
 
-Color32 ParticleSystem::CurrentColor(const Particle& particle) const {
-    if (!colorOverLifetimeEnabled) return particle.startColor;
-    const float age = 1.0f - particle.remainingLifetime / particle.startLifetime;
-    return Color32(Color(particle.startColor) * colorOverLifetime.Evaluate(age));
+void ParticleSystem::Advance(float deltaTime) {
+    ResolvePlayOnAwake();
+    if (state_ != State::Playing) return;
+    const double seconds = static_cast<double>(deltaTime) * main_.simulationSpeed;
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) return;
+    // Frame times are rounded to ticks; what rounding leaves over goes to the next frame.
+    frameCarry_ += std::min(seconds, kMaxAdvanceSeconds) * kTicksPerSecond;
+    const std::int64_t ticks = std::llround(frameCarry_);
+    frameCarry_ -= static_cast<double>(ticks);
+    if (ticks > 0) AdvanceTicks(ticks);
+    FinishIfDone();
 }
 
-int ParticleSystem::GetParticles(std::vector<Particle>& out) const {
-    out = particles_;
-    return particleCount();
+void ParticleSystem::SetTime(float seconds) {
+    if (!std::isfinite(seconds)) {
+        throw ArgumentException("ParticleSystem::SetTime on '" + name() +
+                                "': " + std::to_string(seconds) + " is not finite");
+    }
+    const std::int64_t ticks = ToTicks(seconds);
+    const std::int64_t duration = DurationTicks();
+    cycleTicks_ = main_.loop ? ticks % duration : std::min(ticks, duration);
+}
+
+int ParticleSystem::GetParticles(std::span<Particle> out) const {
+    const std::size_t n = std::min(out.size(), particles_.size());
+    std::copy_n(particles_.begin(), n, out.begin());
+    return static_cast<int>(n);
 }
 
 void ParticleSystem::SetParticles(std::span<const Particle> particles) {
-    const std::size_t n = std::min(particles.size(), static_cast<std::size_t>(maxParticles_));
+    const std::size_t n = std::min(particles.size(), static_cast<std::size_t>(Capacity()));
     particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void ParticleSystem::FinishIfDone() {
+    if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;
+}
+
+std::int64_t ParticleSystem::DurationTicks() const {
+    return std::max(ToTicks(main_.duration), kMinDurationTicks);
+}
+
+int ParticleSystem::Capacity() const {
+    return std::clamp(main_.maxParticles, 0, kMaxParticlesLimit);
+}
+
+Vector3 ParticleSystem::Gravity() const {
+    const float modifier = std::isfinite(main_.gravityModifier) ? main_.gravityModifier : 0.0f;
+    const Vector3 gravity(0.0f, -kGravity * modifier, 0.0f);
+    if (main_.simulationSpace == ParticleSystemSimulationSpace::World || modifier == 0.0f)
+        return gravity;
+    return transform().InverseTransformDirection(gravity);
+}
+
+void ParticleSystem::AdvanceTicks(std::int64_t ticks) {
+    EnsureSeeded();
+    stepGravity_ = Gravity();
+    while (ticks > 0) {
+        const std::int64_t boundary = (startTicks_ / kPieceTicks + 1) * kPieceTicks;
+        const std::int64_t piece = std::min(ticks, boundary - startTicks_);
+        StepPiece(piece);
+        startTicks_ += piece;
+        ticks -= piece;
+    }
+}
+
+void ParticleSystem::StepPiece(std::int64_t ticks) {
+    UpdateParticles(static_cast<double>(ticks) / kTicksPerSecond);
+    if (emitting_) EmitOverCycle(ticks);
+}
+
+void ParticleSystem::UpdateParticles(double dt) {
+    const float step = static_cast<float>(dt);
+    const Vector3 fall = stepGravity_ * (0.5f * step * step);
+    const Vector3 speedUp = stepGravity_ * step;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle p = particles_[i];
+        p.remainingLifetime -= step;
+        if (!(p.remainingLifetime > 0.0f)) continue;
+        // Exact under constant gravity, so the result does not depend on the step size.
+        p.position = p.position + p.velocity * step + fall;
+        p.velocity = p.velocity + speedUp;
+        ApplyLimit(p.velocity, dt);
+        particles_[kept++] = p;
+    }
+    particles_.resize(kept);
+}
+
+void ParticleSystem::ApplyLimit(Vector3& velocity, double dt) const {
+    if (!limitVelocity_.enabled) return;
+    const float limit = std::max(limitVelocity_.limit, 0.0f);
+    const float speed = velocity.magnitude();
+    if (!(speed > limit)) return;
+    const double keep = std::pow(1.0 - Mathf::Clamp01(limitVelocity_.dampen), dt / kDampenPeriod);
+    const float excess = static_cast<float>((speed - limit) * keep);
+    velocity = velocity * ((limit + excess) / speed);
+}
+
+void ParticleSystem::EmitOverCycle(std::int64_t ticks) {
+    const std::int64_t duration = DurationTicks();
+    std::int64_t position = 0;
+    std::int64_t cycle = cycleTicks_;
+    std::vector<PendingEmission>& pending = pending_;
+    while (position < ticks && emitting_) {
+        const std::int64_t segment = std::min(ticks - position, duration - cycle);
+        if (segment > 0 && emission_.enabled) {
+            pending.clear();
+            const double rate = std::isfinite(emission_.rateOverTime)
+                                    ? std::max(0.0, static_cast<double>(emission_.rateOverTime))
+                                    : 0.0;
+            if (rate > 0.0) {
+                const double start = emitAccumulator_;
+                const double end = start + rate * static_cast<double>(segment) / kTicksPerSecond;
+                const double whole = std::floor(end);
+                const int room = Capacity();
+                for (double m = 1.0; m <= whole && pending.size() < static_cast<std::size_t>(room);
+                     m += 1.0)
+                    pending.push_back({(m - start) / rate, 1});
+                emitAccumulator_ = end - whole;
+            }
+            for (const ParticleBurst& burst : emission_.bursts) {
+                const std::int64_t first = ToTicks(burst.time);
+                const std::int64_t interval =
+                    std::max(ToTicks(burst.repeatInterval), kMinBurstIntervalTicks);
+                const int count = std::clamp(burst.count, 0, kMaxParticlesLimit);
+                std::int64_t i = cycle > first ? (cycle - first + interval - 1) / interval : 0;
+                for (; burst.cycleCount <= 0 || i < burst.cycleCount; ++i) {
+                    const std::int64_t at = first + i * interval;
+                    if (at >= cycle + segment || at >= duration) break;
+                    pending.push_back({static_cast<double>(at - cycle) / kTicksPerSecond, count});
+                }
+            }
+            // In time order, so the particles draw their random values in the same order
+            // however the time was cut.
+            std::stable_sort(pending.begin(), pending.end(),
+                             [](const PendingEmission& a, const PendingEmission& b) {
+                                 return a.offset < b.offset;
+                             });
+            const double segmentEnd = static_cast<double>(ticks - position) / kTicksPerSecond;
+            for (const PendingEmission& p : pending) {
+                for (int k = 0; k < p.count && particleCount() < Capacity(); ++k)
+                    EmitOne(segmentEnd - p.offset);
+            }
+        }
+        position += segment;
+        cycle += segment;
+        if (cycle >= duration) {
+            if (main_.loop) {
+                cycle = 0;
+            } else {
+                cycle = duration;
+                emitting_ = false;
+            }
+        }
+    }
+    cycleTicks_ = cycle;
+}
+
+void ParticleSystem::EmitOne(double ageSeconds) {
+    if (particleCount() >= Capacity()) return;
+    Random& random = *random_;
+    const float lifetime = main_.startLifetime.Evaluate(Unit(random));
+    const float speed = main_.startSpeed.Evaluate(Unit(random));
+    const float size = main_.startSize.Evaluate(Unit(random));
+    const float rotation = main_.startRotation.Evaluate(Unit(random));
+    const Color color = main_.startColor.Evaluate(Unit(random));
+    const float angle = (Unit(random) - 0.5f) * shape_.arc * Mathf::Deg2Rad;
+    const float reach = shape_.radius * Unit(random);
+    const float age = static_cast<float>(ageSeconds);
+    if (!(lifetime > age)) return;  // died before the step ended (or has no life)
+
+    const Vector3 direction(-std::sin(angle), std::cos(angle), 0.0f);
+    Vector3 position = direction * reach;
+    Vector3 velocity = direction * speed;
+    if (main_.simulationSpace == ParticleSystemSimulationSpace::World) {
+        position = transform().TransformPoint(position);
+        velocity = transform().TransformDirection(velocity);
+    }
+    position = position + velocity * age + stepGravity_ * (0.5f * age * age);
+    velocity = velocity + stepGravity_ * age;
+    ApplyLimit(velocity, ageSeconds);
+
+    Particle particle;
+    particle.position = position;
+    particle.velocity = velocity;
+    particle.startLifetime = lifetime;
+    particle.remainingLifetime = lifetime - age;
+    particle.startSize = size;
+    particle.rotation = rotation * Mathf::Rad2Deg;
+    particle.startColor = color;
+    particles_.push_back(particle);
 }
 
 }  // namespace engine

@@ -1,133 +1,153 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
-#include "engine/math/Color.h"
-#include "engine/math/Vector3.h"
-#include "engine/particles/Gradient.h"
+#include "engine/core/Component.h"
 #include "engine/particles/Particle.h"
+#include "engine/particles/ParticleModules.h"
 #include "engine/util/Random.h"
 
 namespace engine {
 
-// A value drawn between two constants for each particle (equal constants: a constant).
-struct MinMax {
-    float min = 0.0f;
-    float max = 0.0f;
-    MinMax() = default;
-    MinMax(float constant) : min(constant), max(constant) {}  // NOLINT(google-explicit-constructor)
-    MinMax(float lo, float hi) : min(lo), max(hi) {}
-};
-
-// Where particles live: moving with the system's transform, or left where they were born.
-enum class ParticleSystemSimulationSpace { Local = 0, World = 1 };
-// What Stop does with the particles alive.
-enum class ParticleSystemStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
-
-// Emits and moves particles, drawn as camera-facing quads by the ParticleSystemRenderer added
-// with it. The simulation runs in fixed ticks of 1/100 s on a grid of the system's own time,
-// from a seed, so the same seed and the same total time give the same particles however the
-// time was cut into steps (a rewind re-simulates from a restart and gets the same picture).
-class ParticleSystem : public MonoBehaviour {
+// A particle emitter and its live particles. The simulation is deterministic for a random seed
+// and does not depend on how time is cut into steps: simulating t seconds in one call gives the
+// particles that stepping frame by frame to t gives, so a rewind can re-simulate from a
+// restart. The ParticleDriver advances playing systems on active objects once per frame by the
+// scaled frame time; drawing reads particles().
+//
+// Operations taking withChildren also act on every particle system below the object (active
+// objects only). Play on awake takes effect at the first frame step or the first operation, so
+// settings made right after AddComponent count.
+class ParticleSystem : public Component {
   public:
-    static constexpr double kTick = 0.01;
-    // A bound for outside data (saved effects): more particles than this is a mistake.
+    // More particles than this are never kept, whatever maxParticles says.
     static constexpr int kMaxParticlesLimit = 100000;
 
-    struct Burst {
-        float time = 0.0f;
-        int count = 0;
-    };
+    ParticleSystem() = default;
 
-    // Main settings.
-    float duration = 5.0f;
-    bool loop = true;
-    bool playOnAwake = true;
-    float simulationSpeed = 1.0f;
-    MinMax startLifetime{5.0f};
-    MinMax startSpeed{5.0f};
-    MinMax startSize{1.0f};
-    MinMax startRotation{0.0f};  // degrees
-    Color startColor = Color::white;
-    float gravityModifier = 0.0f;  // times the world's gravity (9.81 m/s2 in world units)
-    ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
-    // Emission directions spread over this angle (degrees) around the local up axis, in the
-    // xy plane; 360 emits all around.
-    float shapeAngle = 360.0f;
-    bool useAutoRandomSeed = true;
-    std::uint32_t randomSeed = 0;
+    // Settings.
+    ParticleMainModule& main() noexcept { return main_; }
+    const ParticleMainModule& main() const noexcept { return main_; }
+    ParticleEmissionModule& emission() noexcept { return emission_; }
+    const ParticleEmissionModule& emission() const noexcept { return emission_; }
+    ParticleShapeModule& shape() noexcept { return shape_; }
+    const ParticleShapeModule& shape() const noexcept { return shape_; }
+    ParticleColorOverLifetimeModule& colorOverLifetime() noexcept { return colorOverLifetime_; }
+    const ParticleColorOverLifetimeModule& colorOverLifetime() const noexcept {
+        return colorOverLifetime_;
+    }
+    ParticleLimitVelocityModule& limitVelocityOverLifetime() noexcept { return limitVelocity_; }
+    const ParticleLimitVelocityModule& limitVelocityOverLifetime() const noexcept {
+        return limitVelocity_;
+    }
 
-    // Emission.
-    bool emissionEnabled = true;
-    float rateOverTime = 10.0f;
-    std::vector<Burst> bursts;
-    // Colour over lifetime, applied over the start colour while enabled.
-    bool colorOverLifetimeEnabled = false;
-    Gradient colorOverLifetime;
-    // Speed limit while enabled: a faster particle is slowed by dampen of its excess each tick.
-    bool limitVelocityEnabled = false;
-    float speedLimit = 1.0f;
-    float dampen = 1.0f;
+    // Seed. With the automatic seed on, each start from the beginning draws a new seed from the
+    // engine's shared generator (itself seeded by --seed); otherwise randomSeed is used. A seed
+    // set after the system has begun takes effect at its next start or restart.
+    bool useAutoRandomSeed() const noexcept { return useAutoRandomSeed_; }
+    void SetUseAutoRandomSeed(bool value) noexcept { useAutoRandomSeed_ = value; }
+    std::uint32_t randomSeed() const noexcept { return randomSeed_; }
+    void SetRandomSeed(std::uint32_t seed) noexcept { randomSeed_ = seed; }
 
-    int maxParticles() const noexcept { return maxParticles_; }
-    // Counts outside 0..100000 raise ArgumentOutOfRangeException.
-    void SetMaxParticles(int count);
-
-    // Playback (each with a flag to do the same to the particle systems below this one).
+    // Playback.
+    // Start emitting: from the beginning when stopped (or when only finishing its particles),
+    // resuming when paused.
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    // Hold everything as it is until Play or Simulate.
     void Pause(bool withChildren = true);
+    // Stop emitting; the live particles run out their lives, then the system is stopped.
+    void Stop(bool withChildren = true);
+    // Remove every live particle.
     void Clear(bool withChildren = true);
-    // Return whether it is emitting or holds particles (and so do the children, with the flag).
+    // Return whether the system has live particles or will emit more (any of the children
+    // with withChildren).
     bool IsAlive(bool withChildren = true) const;
-    // Emit count particles at once.
+    // Emit count particles now (nothing for count <= 0). A paused system plays on; a stopped
+    // one runs the new particles out without emitting more.
     void Emit(int count);
-    // Advance by t seconds (restart: empty and rewind first); leaves the system paused.
+    // Advance by t seconds at once (negative t: none), from the beginning when restart, and
+    // leave the system paused (stopped when it has finished). Non-finite t raises
+    // ArgumentException.
     void Simulate(float t, bool withChildren = true, bool restart = true);
+    // Advance by a frame's scaled time times the simulation speed when playing; the driver
+    // calls this once per frame.
+    void Advance(float deltaTime);
 
-    bool isPlaying() const noexcept { return state_ == State::Playing; }
+    // State.
+    bool isPlaying() const noexcept;
     bool isPaused() const noexcept { return state_ == State::Paused; }
-    bool isStopped() const noexcept { return state_ == State::Stopped; }
-    bool isEmitting() const;
-    // Seconds into the current cycle.
-    float time() const;
+    bool isStopped() const noexcept { return !isPlaying() && state_ == State::Stopped; }
+    bool isEmitting() const noexcept { return isPlaying() && emitting_; }
+    // Return the playback time within the cycle, in seconds.
+    float time() const noexcept { return static_cast<float>(cycleTicks_) * kTickSeconds; }
+    // Set the playback time (wrapped into the cycle when looping, else held at its end).
     void SetTime(float seconds);
     int particleCount() const noexcept { return static_cast<int>(particles_.size()); }
-    // Copy the live particles out (return how many), or replace them.
-    int GetParticles(std::vector<Particle>& out) const;
+
+    // Particles.
+    // Return the live particles in emission order, for drawing.
+    std::span<const Particle> particles() const noexcept { return particles_; }
+    // Copy the live particles into out (as many as fit); return how many were copied.
+    int GetParticles(std::span<Particle> out) const;
+    // Replace the live particles by these (at most the particle limit; ones without remaining
+    // lifetime are dropped at the next step).
     void SetParticles(std::span<const Particle> particles);
-    const std::vector<Particle>& particles() const noexcept { return particles_; }
-    // The colour a particle shows now.
-    Color32 CurrentColor(const Particle& particle) const;
 
     void Awake() override;
-    void Start() override;
-    void Update() override;
 
   private:
-    enum class State { Playing, Paused, Stopped };
+    enum class State : std::uint8_t { Stopped, Playing, Paused };
 
-    void Restart();
-    void Advance(double seconds);
-    void RunTick();
-    void SpawnOne();
-    float Draw(const MinMax& range);
-    std::vector<ParticleSystem*> Children() const;
+    // Time runs in whole microseconds, and long advances in pieces ending on fixed multiples
+    // from the start: any way of cutting the same time then does the same arithmetic.
+    static constexpr float kTickSeconds = 1e-6f;
+    static constexpr std::int64_t kPieceTicks = 20000;
 
+    // Particles due in one stretch of the cycle: count of them, offset seconds into it.
+    struct PendingEmission {
+        double offset;
+        int count;
+    };
+
+    std::vector<ParticleSystem*> Targets(bool withChildren);
+    void ResolvePlayOnAwake();
+    void StartOver();
+    void EnsureSeeded();
+    void AdvanceTicks(std::int64_t ticks);
+    void StepPiece(std::int64_t ticks);
+    void EmitOverCycle(std::int64_t ticks);
+    void EmitOne(double ageSeconds);
+    void UpdateParticles(double dt);
+    void FinishIfDone();
+    std::int64_t DurationTicks() const;
+    int Capacity() const;
+    Vector3 Gravity() const;
+    void ApplyLimit(Vector3& velocity, double dt) const;
+
+    ParticleMainModule main_;
+    ParticleEmissionModule emission_;
+    ParticleShapeModule shape_;
+    ParticleColorOverLifetimeModule colorOverLifetime_;
+    ParticleLimitVelocityModule limitVelocity_;
+
+    std::vector<Particle> particles_;
+    std::vector<PendingEmission> pending_;
+    std::optional<Random> random_;
     State state_ = State::Stopped;
     bool emitting_ = false;
-    int maxParticles_ = 1000;
-    double elapsed_ = 0.0;   // system time since the last restart
-    long long ticks_ = 0;    // ticks run since the last restart
-    double emitDebt_ = 0.0;  // fractional particles owed by the rate
-    std::vector<Particle> particles_;
-    Random random_{1};
-    std::uint32_t usedSeed_ = 0;
+    bool playOnAwakePending_ = false;
+    bool needsSeed_ = true;
+    bool useAutoRandomSeed_ = true;
+    std::uint32_t randomSeed_ = 0;
+    std::int64_t cycleTicks_ = 0;   // playback time within the cycle
+    std::int64_t startTicks_ = 0;   // time since the last start, for the piece boundaries
+    double emitAccumulator_ = 0.0;  // fraction of the next rate-emitted particle
+    double frameCarry_ = 0.0;       // frame time below a tick, kept for the next frame
+    // Per step: gravity in simulation space and the transform for world-space emission.
+    Vector3 stepGravity_;
 };
 
 }  // namespace engine

@@ -37,7 +37,7 @@ void ParticleSystemRenderer::Collect(DrawQueue& queue, const Camera& camera) {
         uv = collection_->definition(spriteId_).uv;
         texture = collection_->texture().get();
     }
-    const bool local = system->simulationSpace == ParticleSystemSimulationSpace::Local;
+    const bool local = system->main().simulationSpace == ParticleSystemSimulationSpace::Local;
     const Matrix4x4& toWorld = transform().localToWorldMatrix();
     const Vector3 right = camera.transform().right();
     const Vector3 up = camera.transform().up();
@@ -52,7 +52,7 @@ void ParticleSystemRenderer::Collect(DrawQueue& queue, const Camera& camera) {
         const Vector3 centre = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
         const float c = std::cos(p.rotation * Mathf::Deg2Rad) * p.startSize;
         const float s = std::sin(p.rotation * Mathf::Deg2Rad) * p.startSize;
-        const Color32 colour = system->CurrentColor(p);
+        const Color32 colour(p.GetCurrentColor(*system));
         for (int i = 0; i < 4; ++i) {
             const float x = cx[i] * c - cy[i] * s;
             const float y = cx[i] * s + cy[i] * c;

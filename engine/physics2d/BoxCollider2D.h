@@ -4,7 +4,9 @@
 
 namespace engine {
 
-// A rectangle centred on the offset.
+// A rectangle centred on the offset. A new box on an object that draws (a Renderer) takes
+// what it draws as its size and offset, when it wakes, unless a size was set before; otherwise
+// it is 1 x 1.
 class BoxCollider2D : public Collider2D {
   public:
     Vector2 size() const noexcept { return size_; }
@@ -13,9 +15,11 @@ class BoxCollider2D : public Collider2D {
     void SetSize(Vector2 size);
     void CollectShapes(std::vector<ColliderShape2D>& out) const override;
 
+    void Awake() override;
+
   private:
-    // Until objects carry renderers there are no bounds to adopt, so a new box is 1 x 1.
     Vector2 size_{1.0f, 1.0f};
+    bool sizeSet_ = false;
 };
 
 }  // namespace engine

@@ -3,15 +3,19 @@
 #include <cmath>
 
 #include "engine/sprite/SpriteAnimationBindings.h"
+#include "engine/text/Font.h"
 
 namespace engine {
 
 HeadlessRuntime::HeadlessRuntime(double frameDelta, RuntimeOptions options)
     : runtime_(Manual(options)),
       animation_(runtime_),
+      particles_(runtime_),
       audio_(std::make_unique<AudioDriver>(runtime_, AudioOutput::Null())),
       frameDelta_(frameDelta) {
+    // Headless runs load what the game loads.
     RegisterSpriteAnimationBindings();
+    Font::RegisterLoaders();
 }
 
 HeadlessRuntime::~HeadlessRuntime() = default;

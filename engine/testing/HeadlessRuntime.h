@@ -5,12 +5,13 @@
 #include "engine/anim/AnimationDriver.h"
 #include "engine/audio/AudioDriver.h"
 #include "engine/core/Runtime.h"
+#include "engine/particles/ParticleDriver.h"
 
 namespace engine {
 
 // A runtime for tests and headless runs: manual real clock, no window, a fixed real delta per
-// frame, animation, and audio mixed in step with the clock on the null output. Each instance is
-// a fresh engine; all engine state goes with it.
+// frame, animation, particles, and audio mixed in step with the clock on the null output. Each
+// instance is a fresh engine; all engine state goes with it.
 class HeadlessRuntime {
   public:
     explicit HeadlessRuntime(double frameDelta = 0.02, RuntimeOptions options = {});
@@ -39,6 +40,7 @@ class HeadlessRuntime {
 
     Runtime runtime_;
     AnimationDriver animation_;
+    ParticleDriver particles_;
     std::unique_ptr<AudioDriver> audio_;
     double frameDelta_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math/Rect.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Event.h"
 
@@ -38,7 +39,7 @@ class Text : public Graphic {
     const std::shared_ptr<Font>& font() const noexcept { return font_; }
     void SetFont(std::shared_ptr<Font> font);
     int fontSize() const noexcept { return fontSize_; }
-    // Sizes outside the font's 1..512 raise ArgumentOutOfRangeException.
+    // Sizes outside 1..512 raise ArgumentOutOfRangeException.
     void SetFontSize(int size);
     TextAnchor alignment() const noexcept { return alignment_; }
     void SetAlignment(TextAnchor anchor);
@@ -68,6 +69,8 @@ class Text : public Graphic {
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     float lineSpacing_ = 1.0f;
     std::shared_ptr<Mesh> mesh_;
+    TextLayout layout_;
+    TextMeshData quads_;  // the layout's output, kept so rebuilding reuses its storage
     float width_ = 0.0f;
     Rect builtFor_{};
     bool dirty_ = true;

@@ -44,6 +44,18 @@ std::int32_t SeedForUnseeded() {
     return DefaultSeedSlot() ? *DefaultSeedSlot() : ClockSeed();
 }
 
+// The shared generator is made on first use, so a default seed set at start-up reaches it.
+std::optional<Random>& SharedSlot() {
+    static std::optional<Random> shared;
+    return shared;
+}
+
+Random& Shared() {
+    std::optional<Random>& shared = SharedSlot();
+    if (!shared) shared.emplace();
+    return *shared;
+}
+
 }  // namespace
 
 Random::Random() : Random(SeedForUnseeded()) {}
@@ -72,32 +84,12 @@ Random::Random(std::int32_t seed) {
     inextp_ = 21;
 }
 
-namespace {
-
-Random& Shared() {
-    static Random shared;
-    return shared;
-}
-
-}  // namespace
-
-std::int32_t Random::Range(std::int32_t minValue, std::int32_t maxValue) {
-    if (maxValue <= minValue) return minValue;
-    return Shared().Next(minValue, maxValue);
-}
-
-float Random::Range(float minValue, float maxValue) {
-    const double t = Shared().NextDouble();
-    return static_cast<float>(minValue + (maxValue - minValue) * t);
-}
-
-void Random::InitState(std::int32_t seed) {
-    Shared() = Random(seed);
-}
-
 void Random::SetDefaultSeed(std::optional<std::int32_t> seed) {
-    std::lock_guard lock(DefaultSeedMutex());
-    DefaultSeedSlot() = seed;
+    {
+        std::lock_guard lock(DefaultSeedMutex());
+        DefaultSeedSlot() = seed;
+    }
+    SharedSlot().reset();
 }
 
 std::optional<std::int32_t> Random::DefaultSeed() {
@@ -153,6 +145,18 @@ std::int32_t Random::Next(std::int32_t minValue, std::int32_t maxValue) {
     }
     return static_cast<std::int32_t>(
         static_cast<std::int64_t>(SampleForLargeRange() * static_cast<double>(range)) + minValue);
+}
+
+std::int32_t Random::Range(std::int32_t minInclusive, std::int32_t maxExclusive) {
+    if (minInclusive >= maxExclusive) return minInclusive;
+    return Shared().Next(minInclusive, maxExclusive);
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    // InternalSample gives 0..kMBig - 1 inclusive, so both ends of the range can come out.
+    const double unit = Shared().InternalSample() / static_cast<double>(kMBig - 1);
+    return static_cast<float>(minInclusive +
+                              (static_cast<double>(maxInclusive) - minInclusive) * unit);
 }
 
 double Random::NextDouble() {

@@ -20,16 +20,15 @@ class Random {
     static void SetDefaultSeed(std::optional<std::int32_t> seed);
     static std::optional<std::int32_t> DefaultSeed();
 
+    // The engine's shared generator (main thread only). It starts from the default seed, or the
+    // clock without one, and starts over when the default seed is set.
+    // Return an integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    static std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive);
+    // Return a float in [minInclusive, maxInclusive], both ends included.
+    static float Range(float minInclusive, float maxInclusive);
+
     // Return a value in [0, 2147483647).
     std::int32_t Next();
-    // The engine's shared generator (made on first use from the default seed, so --seed fixes
-    // it): a whole number in [minValue, maxValue) (minValue when they are equal or crossed).
-    static std::int32_t Range(std::int32_t minValue, std::int32_t maxValue);
-    // A float in [minValue, maxValue] from the shared generator.
-    static float Range(float minValue, float maxValue);
-    // Restart the shared generator from a seed.
-    static void InitState(std::int32_t seed);
-
     // Return a value in [0, maxValue) (0 for 0); a negative maxValue raises
     // ArgumentOutOfRangeException.
     std::int32_t Next(std::int32_t maxValue);

@@ -5,7 +5,12 @@
 namespace orvo {
 
 // The host's input component: while it is disabled, the framework's widgets and the game's
-// menus ignore user input (scene loads switch it off). Game::SetInputEnabled switches it.
-class InputSwitch : public engine::MonoBehaviour {};
+// menus ignore user input (scene loads switch it off), and no pointer reaches a gesture.
+// Game::SetInputEnabled switches it.
+class InputSwitch : public engine::MonoBehaviour {
+  public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
 
 }  // namespace orvo

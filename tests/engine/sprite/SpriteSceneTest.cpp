@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -19,6 +20,8 @@
 
 namespace engine {
 namespace {
+
+const std::string kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Fill colours of the starter sprites, sampled where the shapes are flat.
 const Color32 kGround{0x8b, 0x5a, 0x2b, 255};
@@ -88,7 +91,7 @@ TEST_F(SpriteSceneTest, TileMapSlicedAndRotatedSpritesLandWhereTheCameraPutsThem
 
     // A label of white capitals in a 120 x 40 box whose centre is at (60, -80).
     auto* label = GameObject::Create("Label")->AddComponent<Text>();
-    label->SetFont(Font::Load("DejaVuSans"));
+    label->SetFont(Font::FromFile(kSans, "DejaVuSans"));
     label->SetFontSize(32);
     label->SetAlignment(TextAnchor::MiddleCenter);
     label->rectTransform().SetSizeDelta({120.0f, 40.0f});
@@ -141,8 +144,7 @@ int LitPixels(GlGraphicsDevice& device, int cx, int cy, int w, int h) {
 }
 
 TEST_F(SpriteSceneTest, ALabelLaidOutBeforeTheAtlasGrewStillShowsItsGlyphs) {
-    auto font =
-        std::make_shared<Font>("DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto font = Font::FromFile(kSans, "DejaVuSans");
     auto* first = GameObject::Create("First")->AddComponent<Text>();
     first->SetFont(font);
     first->SetFontSize(30);
@@ -166,13 +168,13 @@ TEST_F(SpriteSceneTest, ParticlesDrawAsBillboardsWhereTheyAre) {
     GameObject* object = GameObject::Create("Sparks");
     object->transform().SetPosition({-50.0f, 30.0f, 0.0f});
     auto* sparks = object->AddComponent<ParticleSystem>();
-    sparks->playOnAwake = false;
-    sparks->startSpeed = 100.0f;
-    sparks->startSize = 20.0f;
-    sparks->startColor = Color::green;
-    sparks->shapeAngle = 0.0f;  // straight up
-    sparks->rateOverTime = 0.0f;
-    sparks->bursts = {{0.0f, 1}};
+    sparks->main().playOnAwake = false;
+    sparks->main().startSpeed = 100.0f;
+    sparks->main().startSize = 20.0f;
+    sparks->main().startColor = Color::green;
+    sparks->shape().arc = 0.0f;  // straight up
+    sparks->emission().rateOverTime = 0.0f;
+    sparks->emission().bursts = {{0.0f, 1, 1, 0.01f}};
     sparks->Simulate(0.5f);  // 50 units up
     ASSERT_EQ(sparks->particleCount(), 1);
     Frame();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/app/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -19,6 +21,8 @@
 
 namespace engine {
 namespace {
+
+const std::string kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class CanvasTest : public EngineTest {
   protected:
@@ -59,7 +63,7 @@ TEST_F(CanvasTest, ACanvasCoversItsCameraAtThePlaneDistanceOneUnitPerPixel) {
 
 TEST_F(CanvasTest, TextLaysOutLinesByAlignmentAndRebuildsOnChange) {
     auto* text = GameObject::Create("label")->AddComponent<Text>();
-    text->SetFont(Font::Load("DejaVuSans"));
+    text->SetFont(Font::FromFile(kSans, "DejaVuSans"));
     text->SetFontSize(20);
     text->rectTransform().SetSizeDelta({300.0f, 100.0f});
     text->SetText("Hi\nthere");
@@ -89,8 +93,7 @@ TEST_F(CanvasTest, ALabelThatGrowsTheAtlasLeavesNoStaleGlyphsInTheFrame) {
     RenderDriver driver(runtime());
     GameObject::Create("camera")->AddComponent<Camera>()->transform().SetPosition({0, 0, -10});
     // A font of its own, so the atlas starts small whatever other tests requested.
-    auto font =
-        std::make_shared<Font>("DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto font = Font::FromFile(kSans, "DejaVuSans");
     auto* small = GameObject::Create("small")->AddComponent<Text>();
     small->SetFont(font);
     small->SetFontSize(12);
@@ -108,8 +111,9 @@ TEST_F(CanvasTest, ALabelThatGrowsTheAtlasLeavesNoStaleGlyphsInTheFrame) {
     ASSERT_TRUE(font->GetCharacterInfo(U'A', info, 12));
     const Mesh& mesh = small->mesh();
     ASSERT_EQ(mesh.vertexCount(), 4);
-    EXPECT_FLOAT_EQ(mesh.vertices()[0].u, info.uvBottomLeft.x);
-    EXPECT_FLOAT_EQ(mesh.vertices()[0].v, info.uvBottomLeft.y);
+    // The first corner is the glyph's top left.
+    EXPECT_FLOAT_EQ(mesh.vertices()[0].u, info.uvTopLeft.x);
+    EXPECT_FLOAT_EQ(mesh.vertices()[0].v, info.uvTopLeft.y);
 }
 
 TEST_F(CanvasTest, SelectableTintsItsTargetWhileNotInteractable) {

@@ -81,5 +81,41 @@ TEST(RandomTest, BytesAndDefaultSeed) {
     EXPECT_NE(Random().Next(), Random().Next());
 }
 
+TEST(RandomTest, SharedRangesFollowTheDefaultSeed) {
+    Random::SetDefaultSeed(5);
+    std::vector<std::int32_t> ints;
+    std::vector<float> floats;
+    bool sawLow = false;
+    for (int i = 0; i < 2000; ++i) {
+        const std::int32_t n = Random::Range(1, 4);
+        ASSERT_GE(n, 1);
+        ASSERT_LT(n, 4);
+        sawLow = sawLow || n == 1;
+        const float f = Random::Range(-2.5f, 2.5f);
+        ASSERT_GE(f, -2.5f);
+        ASSERT_LE(f, 2.5f);
+        ints.push_back(n);
+        floats.push_back(f);
+    }
+    EXPECT_TRUE(sawLow);
+    // Setting the seed again starts the shared sequence over.
+    Random::SetDefaultSeed(5);
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(Random::Range(1, 4), ints[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(Random::Range(-2.5f, 2.5f), floats[static_cast<std::size_t>(i)]);
+    }
+    // The widest seed range the particle timelines draw stays inside its bounds; empty ranges
+    // give their lower end.
+    for (int i = 0; i < 1000; ++i) {
+        const std::int32_t seed = Random::Range(1, std::numeric_limits<std::int32_t>::max());
+        ASSERT_GE(seed, 1);
+        ASSERT_LT(seed, std::numeric_limits<std::int32_t>::max());
+    }
+    EXPECT_EQ(Random::Range(7, 7), 7);
+    EXPECT_EQ(Random::Range(9, 3), 9);
+    EXPECT_EQ(Random::Range(1.5f, 1.5f), 1.5f);
+    Random::SetDefaultSeed(std::nullopt);
+}
+
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/gesture/GestureManager.h"
 #include "engine/resource/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -240,13 +241,18 @@ TEST_F(GameTest, ABrokenHostPrefabRaises) {
 TEST_F(GameTest, TheInputSwitchGatesInput) {
     Game* game = Game::Instance();
     EXPECT_TRUE(game->IsInputEnabled());
+    EXPECT_TRUE(engine::GestureManager::deliveryEnabled());
     game->SetInputEnabled(false);
     EXPECT_FALSE(game->IsInputEnabled());
     EXPECT_FALSE(game->GetComponent<InputSwitch>()->enabled());
+    // No pointer reaches a gesture while input is off.
+    EXPECT_FALSE(engine::GestureManager::deliveryEnabled());
     game->SetInputEnabled(true);
     EXPECT_TRUE(game->IsInputEnabled());
+    EXPECT_TRUE(engine::GestureManager::deliveryEnabled());
     game->gameObject().SetActive(false);
     EXPECT_FALSE(game->IsInputEnabled());
+    EXPECT_FALSE(engine::GestureManager::deliveryEnabled());
 }
 
 TEST_F(GameTest, WithoutAnInputComponentInputCallsRaise) {
