@@ -92,7 +92,10 @@ void DialogManager::HideCurrentUnderNext() {
     stack.emplace_back(shown);
     engine::Handle<DialogBase> handle(shown);
     const SceneRequest* key = away.get();
-    Hook(away, [this, handle, key](engine::Scene) { OnDialogHidden(handle, key); });
+    const engine::Handle<DialogManager> self(this);
+    Hook(away, [self, handle, key](engine::Scene) {
+        if (DialogManager* manager = self.Get()) manager->OnDialogHidden(handle, key);
+    });
     if (!director->HideRoot(*shown, away)) {
         stack.pop_back();
         busy = nullptr;
@@ -135,33 +138,44 @@ bool DialogManager::LoadDialog(const RequestPtr& request) {
     loading_ = request;
     std::weak_ptr<DialogRequest> owner = request;
     const SceneRequest* key = open.get();
-    open->AddReadyHandler([this, owner, key](engine::Scene scene) {
-        RequestPtr ready = owner.lock();
-        if (busy.get() == key) busy = nullptr;
-        if (loading_ == ready) loading_ = nullptr;
-        if (ready == nullptr) return;
-        DialogBase* dialog = FindInScene<DialogBase>(scene);
-        ready->dialog = dialog;
-        if (dialog != nullptr) {
-            current = dialog;
-            dialog->request = ready;
-        }
+    const engine::Handle<DialogManager> self(this);
+    open->AddReadyHandler([self, owner, key](engine::Scene scene) {
+        if (DialogManager* manager = self.Get()) manager->OnDialogReady(owner, key, scene);
     });
     // A scene that never became ready (an unknown name, a failed load) ends its request
     // without SceneReady: the manager must not stay busy with it.
-    open->AddLoadedHandler([this, owner, key](engine::Scene) {
-        if (busy.get() != key) return;
-        busy = nullptr;
-        RequestPtr failed = owner.lock();
-        if (loading_ == failed) loading_ = nullptr;
-        if (failed == nullptr) return;
-        engine::Debug::LogError(
-            engine::Format("DialogManager: the dialog '{0}' could not be opened", failed->name));
-        if (failed->cancelState != DialogCancelState::Dropped) CallBack(*failed, nullptr);
-        OnQueueEmpty();
+    open->AddLoadedHandler([self, owner, key](engine::Scene) {
+        if (DialogManager* manager = self.Get()) manager->OnOpenEnded(owner, key);
     });
     director->Load(open);
     return true;
+}
+
+void DialogManager::OnDialogReady(const std::weak_ptr<DialogRequest>& owner,
+                                  const SceneRequest* open, engine::Scene scene) {
+    RequestPtr ready = owner.lock();
+    if (busy.get() == open) busy = nullptr;
+    if (loading_ == ready) loading_ = nullptr;
+    if (ready == nullptr) return;
+    DialogBase* dialog = FindInScene<DialogBase>(scene);
+    ready->dialog = dialog;
+    if (dialog != nullptr) {
+        current = dialog;
+        dialog->request = ready;
+    }
+}
+
+void DialogManager::OnOpenEnded(const std::weak_ptr<DialogRequest>& owner,
+                                const SceneRequest* open) {
+    if (busy.get() != open) return;
+    busy = nullptr;
+    RequestPtr failed = owner.lock();
+    if (loading_ == failed) loading_ = nullptr;
+    if (failed == nullptr) return;
+    engine::Debug::LogError(
+        engine::Format("DialogManager: the dialog '{0}' could not be opened", failed->name));
+    if (failed->cancelState != DialogCancelState::Dropped) CallBack(*failed, nullptr);
+    OnQueueEmpty();
 }
 
 bool DialogManager::ResumeStacked() {
@@ -200,7 +214,10 @@ bool DialogManager::CloseWith(DialogBase& dialog, const std::shared_ptr<SceneReq
     engine::Handle<DialogBase> handle(&dialog);
     std::weak_ptr<DialogRequest> owner = dialog.request;
     const SceneRequest* key = away.get();
-    Hook(away, [this, handle, owner, key](engine::Scene) { OnDialogClosed(handle, owner, key); });
+    const engine::Handle<DialogManager> self(this);
+    Hook(away, [self, handle, owner, key](engine::Scene) {
+        if (DialogManager* manager = self.Get()) manager->OnDialogClosed(handle, owner, key);
+    });
     busy = away;
     if (!director->Activate(away)) {
         busy = nullptr;

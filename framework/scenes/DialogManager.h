@@ -57,6 +57,11 @@ class DialogManager : public engine::MonoBehaviour {
     // True when the request was cancelled and must be dropped (calling back when asked to).
     static bool SkipIfCancelled(const RequestPtr& request);
     bool LoadDialog(const RequestPtr& request);
+    // The open request's scene is ready: its dialog becomes current.
+    void OnDialogReady(const std::weak_ptr<DialogRequest>& owner, const SceneRequest* open,
+                       engine::Scene scene);
+    // The open request ended; when it never became ready, the dialog could not be opened.
+    void OnOpenEnded(const std::weak_ptr<DialogRequest>& owner, const SceneRequest* open);
     bool ResumeStacked();
     void HideCurrentUnderNext();
     void ShowShade();
