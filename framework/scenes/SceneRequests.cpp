@@ -86,11 +86,12 @@ SceneSwapRequest::SceneSwapRequest(std::string sceneName, SceneRoot* leaving, st
                                    std::string show, std::any userData,
                                    SceneLoadedHandler completed, const std::string& soundName,
                                    bool disableInputWhileRunning)
-    : SceneRequest(std::move(sceneName), std::move(userData), std::move(completed), soundName,
-                   disableInputWhileRunning),
-      otherRoot(leaving),
-      showState(std::move(show)),
-      hideState(std::move(hide)) {}
+    : PairedSceneRequest(std::move(sceneName), std::move(userData), std::move(completed), soundName,
+                         disableInputWhileRunning) {
+    otherRoot = leaving;
+    showState = std::move(show);
+    hideState = std::move(hide);
+}
 
 void SceneSwapRequest::SetRootSpeed(float speed) {
     if (SceneRoot* target = root.Get()) {
@@ -138,10 +139,11 @@ SceneReturnRequest::SceneReturnRequest(engine::Scene loadedScene, SceneRoot* ret
                                        std::string show, std::string hide,
                                        SceneLoadedHandler completed, const std::string& soundName,
                                        bool disableInputWhileRunning)
-    : SceneRequest(loadedScene, std::move(completed), soundName, disableInputWhileRunning),
-      otherRoot(returning),
-      showState(std::move(show)),
-      hideState(std::move(hide)) {}
+    : PairedSceneRequest(loadedScene, std::move(completed), soundName, disableInputWhileRunning) {
+    otherRoot = returning;
+    showState = std::move(show);
+    hideState = std::move(hide);
+}
 
 void SceneReturnRequest::SceneLoadStep() {
     SceneRequest::SceneLoadStep();

@@ -44,36 +44,37 @@ class SceneHideRequest : public SceneRequest {
     std::string hideState = DefaultHideState;
 };
 
+// A request that plays a transition on its own root and one on another root.
+class PairedSceneRequest : public SceneRequest {
+  public:
+    using SceneRequest::SceneRequest;
+
+    engine::Handle<SceneRoot> otherRoot;
+    std::string showState;
+    std::string hideState;
+    bool waiting = false;
+};
+
 // Loads a new scene while another root leaves: the new scene waits on the first frame of its
 // show state until the other root has hidden, then shows.
-class SceneSwapRequest : public SceneRequest {
+class SceneSwapRequest : public PairedSceneRequest {
   public:
     SceneSwapRequest(std::string sceneName, SceneRoot* leaving, std::string hide, std::string show,
                      std::any userData, SceneLoadedHandler completed, const std::string& soundName,
                      bool disableInputWhileRunning);
     void SceneLoadStep() override;
 
-    engine::Handle<SceneRoot> otherRoot;
-    std::string showState;
-    std::string hideState;
-    bool waiting = false;
-
   private:
     void SetRootSpeed(float speed);
 };
 
 // This scene leaves, then another root comes back with its show state.
-class SceneReturnRequest : public SceneRequest {
+class SceneReturnRequest : public PairedSceneRequest {
   public:
     SceneReturnRequest(engine::Scene loadedScene, SceneRoot* returning, std::string show,
                        std::string hide, SceneLoadedHandler completed, const std::string& soundName,
                        bool disableInputWhileRunning);
     void SceneLoadStep() override;
-
-    engine::Handle<SceneRoot> otherRoot;
-    std::string showState;
-    std::string hideState;
-    bool waiting = false;
 };
 
 }  // namespace orvo

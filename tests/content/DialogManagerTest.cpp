@@ -49,6 +49,11 @@ class DialogManagerTest : public SceneTest {
             },
             maxFrames);
     }
+    // Enqueue the dialog and step until it is on screen with its show done.
+    SampleDialog* Open(const char* scene, const std::string& title) {
+        manager_->Enqueue(Make(scene, title));
+        return WaitShown(title);
+    }
     // Step until the dialog with the title is on screen with its show done.
     SampleDialog* WaitShown(const std::string& title) {
         SampleDialog* shown = nullptr;
@@ -99,11 +104,9 @@ TEST_F(DialogManagerTest, ADialogOpensOverTheShadeAndReportsItsAnswerOnce) {
 }
 
 TEST_F(DialogManagerTest, ANewDialogStacksTheOneOnScreenWhichComesBackAfterIt) {
-    manager_->Enqueue(Make(SampleScenes::Notice, "below"));
-    SampleDialog* below = WaitShown("below");
+    SampleDialog* below = Open(SampleScenes::Notice, "below");
     ASSERT_NE(below, nullptr);
-    manager_->Enqueue(Make(SampleScenes::Question, "above"));
-    SampleDialog* above = WaitShown("above");
+    SampleDialog* above = Open(SampleScenes::Question, "above");
     ASSERT_NE(above, nullptr);
     EXPECT_EQ(manager_->StackedCount(), 1u);
     EXPECT_FALSE(below->gameObject().activeSelf());
@@ -128,8 +131,7 @@ TEST_F(DialogManagerTest, ANewDialogStacksTheOneOnScreenWhichComesBackAfterIt) {
 }
 
 TEST_F(DialogManagerTest, ADialogCannotCloseWhileItsHideIsRunning) {
-    manager_->Enqueue(Make(SampleScenes::Notice, "below"));
-    SampleDialog* below = WaitShown("below");
+    SampleDialog* below = Open(SampleScenes::Notice, "below");
     ASSERT_NE(below, nullptr);
     manager_->Enqueue(Make(SampleScenes::Question, "above"));
     ASSERT_EQ(manager_->Current(), below);  // still on screen, hiding
@@ -165,10 +167,8 @@ TEST_F(DialogManagerTest, ADialogAskedForWhileAnotherLoadsWaitsForItToClose) {
 }
 
 TEST_F(DialogManagerTest, ADeferredDialogWaitsForTheQueueAndTheStackToEmpty) {
-    manager_->Enqueue(Make(SampleScenes::Notice, "open"));
-    ASSERT_NE(WaitShown("open"), nullptr);
-    manager_->Enqueue(Make(SampleScenes::Question, "stacking"));
-    ASSERT_NE(WaitShown("stacking"), nullptr);
+    ASSERT_NE(Open(SampleScenes::Notice, "open"), nullptr);
+    ASSERT_NE(Open(SampleScenes::Question, "stacking"), nullptr);
     manager_->EnqueueDeferred(Make(SampleScenes::Question, "later"));
     EXPECT_EQ(manager_->DeferredCount(), 1u);
     manager_->Current()->Close();
@@ -185,8 +185,7 @@ TEST_F(DialogManagerTest, ADeferredDialogWaitsForTheQueueAndTheStackToEmpty) {
     // Asked for the moment a dialog has closed, with another still stacked and nothing on
     // screen: the deferred dialog waits until the stacked one has closed too.
     answers_.clear();
-    manager_->Enqueue(Make(SampleScenes::Notice, "bottom"));
-    ASSERT_NE(WaitShown("bottom"), nullptr);
+    ASSERT_NE(Open(SampleScenes::Notice, "bottom"), nullptr);
     auto top = std::make_shared<Request>(
         SampleScenes::Question, std::any(std::string("top")),
         [this](orvo::DialogBase*, const std::any&) {
@@ -222,11 +221,9 @@ TEST_F(DialogManagerTest, CancellingByNameDropsOrReportsWhereverTheDialogIs) {
 }
 
 TEST_F(DialogManagerTest, CancelledStackedDialogsUnloadWithoutBecomingCurrent) {
-    manager_->Enqueue(Make(SampleScenes::Notice, "bottom"));
-    SampleDialog* bottom = WaitShown("bottom");
+    SampleDialog* bottom = Open(SampleScenes::Notice, "bottom");
     ASSERT_NE(bottom, nullptr);
-    manager_->Enqueue(Make(SampleScenes::Question, "top"));
-    SampleDialog* top = WaitShown("top");
+    SampleDialog* top = Open(SampleScenes::Question, "top");
     ASSERT_NE(top, nullptr);
     manager_->EnqueueDeferred(Make(SampleScenes::Question, "deferred"));
     manager_->Cancel(SampleScenes::Notice, true);
@@ -260,8 +257,7 @@ TEST_F(DialogManagerTest, ADialogClosedDuringItsShowStillCloses) {
 TEST_F(DialogManagerTest, AnUnknownDialogSceneEndsCleanly) {
     engine::LogCapture log;
     manager_->Enqueue(Make("No Such Dialog", "missing"));
-    manager_->Enqueue(Make(SampleScenes::Notice, "next"));
-    SampleDialog* next = WaitShown("next");
+    SampleDialog* next = Open(SampleScenes::Notice, "next");
     ASSERT_NE(next, nullptr);
     next->Close();
     ASSERT_TRUE(Settle());
@@ -272,11 +268,9 @@ TEST_F(DialogManagerTest, AnUnknownDialogSceneEndsCleanly) {
 }
 
 TEST_F(DialogManagerTest, TwoOpeningsOfOneDialogSceneEachCloseTheirOwnScene) {
-    manager_->Enqueue(Make(SampleScenes::Notice, "one"));
-    SampleDialog* one = WaitShown("one");
+    SampleDialog* one = Open(SampleScenes::Notice, "one");
     ASSERT_NE(one, nullptr);
-    manager_->Enqueue(Make(SampleScenes::Notice, "two"));
-    SampleDialog* two = WaitShown("two");
+    SampleDialog* two = Open(SampleScenes::Notice, "two");
     ASSERT_NE(two, nullptr);
     const engine::Scene first = one->gameObject().scene();
     const engine::Scene second = two->gameObject().scene();
@@ -314,8 +308,7 @@ TEST_F(DialogManagerTest, DialogsPlayTheHostsOpenAndCloseSounds) {
     orvo::SceneSound::PlaySound = [&](const std::shared_ptr<engine::AudioClip>& clip) {
         played.push_back(clip->name());
     };
-    manager_->Enqueue(Make(SampleScenes::Notice, "loud"));
-    SampleDialog* dialog = WaitShown("loud");
+    SampleDialog* dialog = Open(SampleScenes::Notice, "loud");
     ASSERT_NE(dialog, nullptr);
     dialog->Close();
     ASSERT_TRUE(Settle());
@@ -333,8 +326,7 @@ TEST_F(DialogManagerTest, DialogsPlayTheHostsOpenAndCloseSounds) {
 }
 
 TEST_F(DialogManagerTest, ClosingADialogWithoutAnyRequestToTakeItAwayThrows) {
-    manager_->Enqueue(Make(SampleScenes::Notice, "bare"));
-    SampleDialog* dialog = WaitShown("bare");
+    SampleDialog* dialog = Open(SampleScenes::Notice, "bare");
     ASSERT_NE(dialog, nullptr);
     auto keep = dialog->request;
     auto bare = std::make_shared<orvo::DialogRequest>();

@@ -90,6 +90,38 @@ TEST_F(SceneDirectorTest, ASwapFreezesTheEnteringScreenUntilTheLeavingOneHasHidd
     EXPECT_EQ(swap->Scene().name(), std::string(SampleScenes::OtherScreen) + " #1");
 }
 
+TEST_F(SceneDirectorTest, AReturnHidesThisScreenThenShowsTheOtherAgain) {
+    auto under = std::make_shared<orvo::SceneShowRequest>(SampleScenes::Screen, std::any(), "Show",
+                                                          nullptr, "", true);
+    auto over = std::make_shared<orvo::SceneShowRequest>(SampleScenes::OtherScreen, std::any(),
+                                                         "Show", nullptr, "", true);
+    director_->Load(under);
+    director_->Load(over);
+    ASSERT_TRUE(RunDirector());
+    orvo::SceneRoot* back = under->Root();
+    orvo::SceneRoot* leaving = over->Root();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(leaving, nullptr);
+    const engine::Scene leavingScene = over->Scene();
+    auto ret = std::make_shared<orvo::SceneReturnRequest>(leavingScene, back, "Show", "Hide",
+                                                          nullptr, "", true);
+    ASSERT_TRUE(director_->Activate(ret));
+    // The other screen's show starts only once this one has hidden.
+    bool shownBeforeHidden = false;
+    ASSERT_TRUE(RunUntil([&] {
+        if (!leaving->hidden && PanelScale(*back) < 1.0f && PanelScale(*leaving) < 1.0f)
+            shownBeforeHidden = true;
+        return director_->Requests().empty();
+    }));
+    EXPECT_FALSE(shownBeforeHidden);
+    EXPECT_FALSE(back->hidden);
+    EXPECT_FLOAT_EQ(PanelScale(*back), 1.0f);
+    EXPECT_FALSE(back->animator->enabled());
+    EXPECT_TRUE(game_->IsInputEnabled());
+    StepFrames(2);
+    EXPECT_FALSE(leavingScene.IsValid());
+}
+
 TEST_F(SceneDirectorTest, TransitionModesOrderTheUnloadAndTheLoad) {
     struct Case {
         orvo::TransitionMode mode;
