@@ -26,6 +26,7 @@ void CallBack(const DialogRequest& request, DialogBase* dialog) {
 }  // namespace
 
 DialogManager* DialogManager::Instance() {
+    if (Game::IsQuitting()) return nullptr;
     if (DialogManager* cached = instance_.Get()) return cached;
     DialogManager* found = FindOrInstantiateManager<DialogManager>();
     instance_ = found;

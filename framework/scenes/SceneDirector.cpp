@@ -28,6 +28,7 @@ void RequireRequest(const SceneDirector::RequestPtr& request, const char* operat
 }  // namespace
 
 SceneDirector* SceneDirector::Instance() {
+    if (Game::IsQuitting()) return nullptr;
     if (SceneDirector* cached = instance_.Get()) return cached;
     SceneDirector* found = FindOrInstantiateManager<SceneDirector>();
     instance_ = found;
