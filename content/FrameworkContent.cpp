@@ -14,6 +14,8 @@
 #include "framework/core/InputSwitch.h"
 #include "framework/core/PlatformSettings.h"
 #include "framework/core/SettingsAsset.h"
+#include "framework/scenes/DialogManager.h"
+#include "framework/scenes/SceneDirector.h"
 #include "framework/storage/JsonObject.h"
 #include "framework/storage/JsonSerializer.h"
 
@@ -40,11 +42,14 @@ engine::Camera* AddCamera(engine::GameObject& root, const char* name, float dept
     return camera;
 }
 
-// The host object: the input switch the widgets and menus obey, the host itself, its two cameras
-// and the sound manager, which lives as long as the host. The game adds its delegate.
+// The host object: the input switch the widgets and menus obey, the host itself, the scene and
+// dialog managers, its two cameras and the sound manager, which lives as long as the host. The
+// game adds its delegate and the dialog shade.
 void BuildHost(engine::GameObject& root) {
     root.AddComponent<orvo::InputSwitch>();
     auto* game = root.AddComponent<orvo::Game>();
+    root.AddComponent<orvo::SceneDirector>();
+    root.AddComponent<orvo::DialogManager>();
     engine::Camera* screen = AddCamera(root, "Screen Camera", 0.0f);
     screen->SetClearFlags(engine::CameraClearFlags::SolidColor);
     screen->SetBackgroundColor(engine::Color::black);

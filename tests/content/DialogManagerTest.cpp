@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/util/Debug.h"
+#include "engine/util/Exceptions.h"
+#include "framework/scenes/SceneRequests.h"
+#include "tests/content/SceneTestFixture.h"
+
+namespace content {
+namespace {
+
+using orvo::DialogManager;
+using Request = orvo::TypedDialogRequest<orvo::SceneShowRequest, orvo::SceneHideRequest>;
+
+struct Answer {
+    std::string dialog;  // the dialog's title, or "null"
+    std::string result;
+};
+
+class DialogManagerTest : public SceneTest {
+  protected:
+    DialogManagerTest() {
+        manager_ = DialogManager::Instance();
+        shade_ = game_->gameObject().AddComponent<SampleShade>();
+        manager_->shade = shade_;
+        orvo::SceneSound::SetDialogSnapshot = [this](bool on) { snapshots_.push_back(on); };
+    }
+
+    std::shared_ptr<Request> Make(const char* scene, const std::string& title) {
+        return std::make_shared<Request>(
+            scene, std::any(title), [this](orvo::DialogBase* dialog, const std::any& result) {
+                const auto* sample = dynamic_cast<SampleDialog*>(dialog);
+                const auto* text = std::any_cast<std::string>(&result);
+                answers_.push_back(
+                    {sample != nullptr ? sample->title : "null", text != nullptr ? *text : ""});
+            });
+    }
+    // Step until the manager is idle with no dialog in any list.
+    bool Settle(int maxFrames = 300) {
+        return RunUntil(
+            [&] {
+                return manager_->Current() == nullptr && manager_->Busy() == nullptr &&
+                       manager_->QueuedCount() == 0 && manager_->StackedCount() == 0 &&
+                       manager_->DeferredCount() == 0 && director_->Requests().empty();
+            },
+            maxFrames);
+    }
+    // Enqueue the dialog and step until it is on screen with its show done.
+    SampleDialog* Open(const char* scene, const std::string& title) {
+        manager_->Enqueue(Make(scene, title));
+        return WaitShown(title);
+    }
+    // Step until the dialog with the title is on screen with its show done.
+    SampleDialog* WaitShown(const std::string& title) {
+        SampleDialog* shown = nullptr;
+        RunUntil([&] {
+            shown = dynamic_cast<SampleDialog*>(manager_->Current());
+            return shown != nullptr && shown->title == title && manager_->Busy() == nullptr &&
+                   director_->Requests().empty();
+        });
+        return shown != nullptr && shown->title == title ? shown : nullptr;
+    }
+
+    DialogManager* manager_ = nullptr;
+    SampleShade* shade_ = nullptr;
+    std::vector<Answer> answers_;
+    std::vector<bool> snapshots_;
+};
+
+bool operator==(const Answer& a, const Answer& b) {
+    return a.dialog == b.dialog && a.result == b.result;
+}
+void PrintTo(const Answer& a, std::ostream* os) {
+    *os << a.dialog << ":" << a.result;
+}
+
+TEST_F(DialogManagerTest, ADialogOpensOverTheShadeAndReportsItsAnswerOnce) {
+    manager_->Enqueue(Make(SampleScenes::Notice, "hello"));
+    EXPECT_TRUE(shade_->IsShown());
+    EXPECT_EQ(snapshots_, (std::vector<bool>{true}));
+    SampleDialog* dialog = WaitShown("hello");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->openedCount, 1);
+    EXPECT_TRUE(game_->IsInputEnabled());
+    const engine::Scene scene = dialog->gameObject().scene();
+    EXPECT_EQ(scene.name(), std::string(SampleScenes::Notice) + " #1");
+
+    EXPECT_TRUE(dialog->Answer("yes"));
+    // The shade and the music go back as soon as the last dialog starts to close.
+    EXPECT_FALSE(shade_->IsShown());
+    EXPECT_EQ(snapshots_, (std::vector<bool>{true, false}));
+    dialog->Close();  // while closing: refused, nothing reported twice
+    ASSERT_TRUE(Settle());
+    StepFrames(2);
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"hello", "yes"}}));
+    EXPECT_FALSE(scene.IsValid());
+    EXPECT_EQ(shade_->showCount, 1);
+    EXPECT_EQ(shade_->hideCount, 1);
+    EXPECT_TRUE(game_->IsInputEnabled());
+}
+
+TEST_F(DialogManagerTest, ANewDialogStacksTheOneOnScreenWhichComesBackAfterIt) {
+    SampleDialog* below = Open(SampleScenes::Notice, "below");
+    ASSERT_NE(below, nullptr);
+    SampleDialog* above = Open(SampleScenes::Question, "above");
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(manager_->StackedCount(), 1u);
+    EXPECT_FALSE(below->gameObject().activeSelf());
+    EXPECT_TRUE(below->hidden);
+    // The stacked dialog is not the one on screen: its answer is refused.
+    engine::LogCapture log;
+    EXPECT_FALSE(below->Answer("too early"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "not the one on screen"));
+
+    EXPECT_TRUE(above->Answer("top"));
+    EXPECT_TRUE(shade_->IsShown());  // a dialog is still stacked
+    SampleDialog* back = WaitShown("below");
+    ASSERT_EQ(back, below);
+    EXPECT_TRUE(below->gameObject().activeSelf());
+    EXPECT_FALSE(below->hidden);
+    EXPECT_EQ(below->openedCount, 2);
+    EXPECT_TRUE(below->Answer("bottom"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"above", "top"}, {"below", "bottom"}}));
+    EXPECT_EQ(shade_->showCount, 1);
+    EXPECT_EQ(shade_->hideCount, 1);
+}
+
+TEST_F(DialogManagerTest, ADialogCannotCloseWhileItsHideIsRunning) {
+    SampleDialog* below = Open(SampleScenes::Notice, "below");
+    ASSERT_NE(below, nullptr);
+    manager_->Enqueue(Make(SampleScenes::Question, "above"));
+    ASSERT_EQ(manager_->Current(), below);  // still on screen, hiding
+    ASSERT_NE(manager_->Busy(), nullptr);
+    engine::LogCapture log;
+    below->Close();
+    EXPECT_FALSE(below->closed);  // refused, so a later Close can still close it
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "transition is running"));
+    SampleDialog* above = WaitShown("above");
+    ASSERT_NE(above, nullptr);
+    above->Close();
+    ASSERT_EQ(WaitShown("below"), below);
+    below->Close();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"above", ""}, {"below", ""}}));
+}
+
+TEST_F(DialogManagerTest, ADialogAskedForWhileAnotherLoadsWaitsForItToClose) {
+    engine::LogCapture log;
+    manager_->Enqueue(Make(SampleScenes::Notice, "first"));
+    manager_->Enqueue(Make(SampleScenes::Question, "second"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "still loading"));
+    SampleDialog* first = WaitShown("first");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(manager_->QueuedCount(), 1u);
+    EXPECT_EQ(manager_->StackedCount(), 0u);
+    first->Answer("1");
+    SampleDialog* second = WaitShown("second");
+    ASSERT_NE(second, nullptr);
+    second->Answer("2");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"first", "1"}, {"second", "2"}}));
+}
+
+TEST_F(DialogManagerTest, ADeferredDialogWaitsForTheQueueAndTheStackToEmpty) {
+    ASSERT_NE(Open(SampleScenes::Notice, "open"), nullptr);
+    ASSERT_NE(Open(SampleScenes::Question, "stacking"), nullptr);
+    manager_->EnqueueDeferred(Make(SampleScenes::Question, "later"));
+    EXPECT_EQ(manager_->DeferredCount(), 1u);
+    manager_->Current()->Close();
+    SampleDialog* open = WaitShown("open");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(manager_->DeferredCount(), 1u);
+    open->Close();
+    SampleDialog* later = WaitShown("later");
+    ASSERT_NE(later, nullptr);
+    later->Close();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"stacking", ""}, {"open", ""}, {"later", ""}}));
+
+    // Asked for the moment a dialog has closed, with another still stacked and nothing on
+    // screen: the deferred dialog waits until the stacked one has closed too.
+    answers_.clear();
+    ASSERT_NE(Open(SampleScenes::Notice, "bottom"), nullptr);
+    auto top = std::make_shared<Request>(
+        SampleScenes::Question, std::any(std::string("top")),
+        [this](orvo::DialogBase*, const std::any&) {
+            answers_.push_back({"top", ""});
+            manager_->EnqueueDeferred(Make(SampleScenes::Question, "after"));
+        });
+    manager_->Enqueue(top);
+    ASSERT_NE(WaitShown("top"), nullptr);
+    manager_->Current()->Close();
+    SampleDialog* bottom = WaitShown("bottom");
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(manager_->DeferredCount(), 1u);
+    bottom->Close();
+    SampleDialog* after = WaitShown("after");
+    ASSERT_NE(after, nullptr);
+    after->Close();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"top", ""}, {"bottom", ""}, {"after", ""}}));
+}
+
+TEST_F(DialogManagerTest, CancellingByNameDropsOrReportsWhereverTheDialogIs) {
+    // Queued, with notify: the callback runs once with no dialog when the queue reaches it.
+    manager_->Enqueue(Make(SampleScenes::Notice, "shown"));
+    manager_->Enqueue(Make(SampleScenes::Question, "queued"));
+    manager_->Cancel(SampleScenes::Question, true);
+    SampleDialog* shown = WaitShown("shown");
+    ASSERT_NE(shown, nullptr);
+    // On screen, without notify: it closes and nothing is reported.
+    manager_->Cancel(SampleScenes::Notice, false);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"null", ""}}));
+    EXPECT_FALSE(shade_->IsShown());
+}
+
+TEST_F(DialogManagerTest, CancelledStackedDialogsUnloadWithoutBecomingCurrent) {
+    SampleDialog* bottom = Open(SampleScenes::Notice, "bottom");
+    ASSERT_NE(bottom, nullptr);
+    SampleDialog* top = Open(SampleScenes::Question, "top");
+    ASSERT_NE(top, nullptr);
+    manager_->EnqueueDeferred(Make(SampleScenes::Question, "deferred"));
+    manager_->Cancel(SampleScenes::Notice, true);
+    const engine::Scene bottomScene = bottom->gameObject().scene();
+    top->Answer("t");
+    bool currentWasUnloading = false;
+    ASSERT_TRUE(RunUntil([&] {
+        orvo::DialogBase* current = manager_->Current();
+        if (current != nullptr && current->gameObject().scene() == bottomScene)
+            currentWasUnloading = true;
+        auto* shown = dynamic_cast<SampleDialog*>(current);
+        return shown != nullptr && shown->title == "deferred";
+    }));
+    EXPECT_FALSE(currentWasUnloading);
+    EXPECT_FALSE(bottomScene.IsValid());
+    manager_->Current()->Close();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"top", "t"}, {"bottom", ""}, {"deferred", ""}}));
+}
+
+// The show's end must not switch off the animator the close is playing its hide on.
+TEST_F(DialogManagerTest, ADialogClosedDuringItsShowStillCloses) {
+    manager_->Enqueue(Make(SampleScenes::Notice, "quick"));
+    ASSERT_TRUE(RunUntil([&] { return manager_->Current() != nullptr; }));
+    ASSERT_FALSE(director_->Requests().empty());  // the show is still running
+    EXPECT_TRUE(static_cast<SampleDialog*>(manager_->Current())->Answer("early"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"quick", "early"}}));
+}
+
+TEST_F(DialogManagerTest, AnUnknownDialogSceneEndsCleanly) {
+    engine::LogCapture log;
+    manager_->Enqueue(Make("No Such Dialog", "missing"));
+    SampleDialog* next = Open(SampleScenes::Notice, "next");
+    ASSERT_NE(next, nullptr);
+    next->Close();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"null", ""}, {"next", ""}}));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "could not be opened"));
+    EXPECT_TRUE(game_->IsInputEnabled());
+    EXPECT_FALSE(shade_->IsShown());
+}
+
+TEST_F(DialogManagerTest, TwoOpeningsOfOneDialogSceneEachCloseTheirOwnScene) {
+    SampleDialog* one = Open(SampleScenes::Notice, "one");
+    ASSERT_NE(one, nullptr);
+    SampleDialog* two = Open(SampleScenes::Notice, "two");
+    ASSERT_NE(two, nullptr);
+    const engine::Scene first = one->gameObject().scene();
+    const engine::Scene second = two->gameObject().scene();
+    EXPECT_EQ(first.name(), std::string(SampleScenes::Notice) + " #1");
+    EXPECT_EQ(second.name(), std::string(SampleScenes::Notice) + " #2");
+    EXPECT_EQ(two->request->closeRequest->name, second.name());
+    two->Close();
+    ASSERT_EQ(WaitShown("one"), one);
+    EXPECT_FALSE(second.IsValid());
+    EXPECT_TRUE(first.isLoaded());
+    one->Close();
+    ASSERT_TRUE(Settle());
+    StepFrames(2);
+    EXPECT_FALSE(first.IsValid());
+    EXPECT_EQ(answers_, (std::vector<Answer>{{"two", ""}, {"one", ""}}));
+}
+
+TEST_F(DialogManagerTest, CancellingADialogWhileItLoadsMarksItWhenItIsReady) {
+    manager_->Enqueue(Make(SampleScenes::Notice, "loading"));
+    manager_->Cancel(SampleScenes::Notice, false);
+    SampleDialog* dialog = WaitShown("loading");  // it still opens
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->request->cancelState, orvo::DialogCancelState::Dropped);
+    dialog->Close();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(answers_.empty());
+}
+
+TEST_F(DialogManagerTest, DialogsPlayTheHostsOpenAndCloseSounds) {
+    auto open = std::make_shared<engine::AudioClip>("open", 1, 8000, std::vector<short>(8, 0));
+    auto close = std::make_shared<engine::AudioClip>("close", 1, 8000, std::vector<short>(8, 0));
+    orvo::Game::DialogOpenSounds = {open};
+    orvo::Game::DialogCloseSounds = {close};
+    std::vector<std::string> played;
+    orvo::SceneSound::PlaySound = [&](const std::shared_ptr<engine::AudioClip>& clip) {
+        played.push_back(clip->name());
+    };
+    SampleDialog* dialog = Open(SampleScenes::Notice, "loud");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Close();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(played, (std::vector<std::string>{"open", "close"}));
+    // An empty sound name plays nothing.
+    played.clear();
+    const std::string none;
+    manager_->Enqueue(std::make_shared<Request>(SampleScenes::Notice, std::any(), nullptr,
+                                                Request::DefaultResult(), nullptr, nullptr, &none,
+                                                &none));
+    ASSERT_TRUE(RunUntil([&] { return manager_->Current() != nullptr; }));
+    manager_->Current()->Close();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(played.empty());
+}
+
+TEST_F(DialogManagerTest, ClosingADialogWithoutAnyRequestToTakeItAwayThrows) {
+    SampleDialog* dialog = Open(SampleScenes::Notice, "bare");
+    ASSERT_NE(dialog, nullptr);
+    auto keep = dialog->request;
+    auto bare = std::make_shared<orvo::DialogRequest>();
+    dialog->request = bare;
+    EXPECT_THROW(dialog->Close(), engine::NullReferenceException);
+    EXPECT_FALSE(dialog->closed);
+    dialog->request = keep;
+    dialog->Close();
+    ASSERT_TRUE(Settle());
+}
+
+}  // namespace
+}  // namespace content

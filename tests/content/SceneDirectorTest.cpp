@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Transform.h"
+#include "engine/util/Debug.h"
+#include "framework/scenes/SceneRequests.h"
+#include "tests/content/SceneTestFixture.h"
+
+namespace content {
+namespace {
+
+using orvo::SceneDirector;
+using orvo::SceneRequest;
+
+float PanelScale(orvo::SceneRoot& root) {
+    return root.transform().GetChild(0)->localScale().x;
+}
+
+class SceneDirectorTest : public SceneTest {};
+
+TEST_F(SceneDirectorTest, AScreenLoadsThroughAShowRequestAndLeavesThroughAHideRequest) {
+    std::vector<std::string> completed;
+    auto show = std::make_shared<orvo::SceneShowRequest>(
+        SampleScenes::Screen, std::any(std::string("Title")), "Show",
+        [&](engine::Scene scene) { completed.push_back(scene.name()); }, "", true);
+    director_->Load(show);
+    bool inputOffWhileLoading = false;
+    ASSERT_TRUE(RunUntil([&] {
+        if (!director_->Requests().empty() && !game_->IsInputEnabled()) inputOffWhileLoading = true;
+        return director_->Requests().empty();
+    }));
+    EXPECT_TRUE(inputOffWhileLoading);
+    EXPECT_TRUE(game_->IsInputEnabled());
+    const std::string unique = std::string(SampleScenes::Screen) + " #1";
+    EXPECT_EQ(completed, (std::vector<std::string>{unique}));
+    auto* screen = Find<SampleScreen>(unique);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->title, "Title");
+    EXPECT_FALSE(screen->hidden);
+    EXPECT_FLOAT_EQ(PanelScale(*screen), 1.0f);
+    // The animator runs only while a request on the root runs.
+    EXPECT_FALSE(screen->animator->enabled());
+    // The loaded scene was merged away into the uniquely named one.
+    EXPECT_FALSE(engine::SceneManager::GetSceneByName(SampleScenes::Screen).IsValid());
+
+    auto hide = std::make_shared<orvo::SceneHideRequest>(show->Scene(), "Hide", nullptr, "", true);
+    ASSERT_TRUE(director_->Activate(hide));
+    StepFrames(3);
+    EXPECT_TRUE(screen->animator->enabled());
+    EXPECT_FALSE(game_->IsInputEnabled());
+    ASSERT_TRUE(RunDirector());
+    EXPECT_TRUE(game_->IsInputEnabled());
+    StepFrames(2);
+    EXPECT_FALSE(engine::SceneManager::GetSceneByName(unique).IsValid());
+}
+
+TEST_F(SceneDirectorTest, ASwapFreezesTheEnteringScreenUntilTheLeavingOneHasHidden) {
+    auto first = std::make_shared<orvo::SceneShowRequest>(SampleScenes::Screen, std::any(), "Show",
+                                                          nullptr, "", true);
+    director_->Load(first);
+    ASSERT_TRUE(RunDirector());
+    orvo::SceneRoot* leaving = first->Root();
+    ASSERT_NE(leaving, nullptr);
+    const engine::Scene leavingScene = first->Scene();
+
+    auto swap = std::make_shared<orvo::SceneSwapRequest>(
+        SampleScenes::OtherScreen, leaving, "Hide", "Show", std::any(),
+        [leavingScene](engine::Scene) { engine::SceneManager::UnloadSceneAsync(leavingScene); }, "",
+        true);
+    director_->Load(swap);
+    float enteringScaleWhenLeftHidden = -1.0f;
+    ASSERT_TRUE(RunUntil([&] {
+        if (enteringScaleWhenLeftHidden < 0.0f && leaving->hidden && swap->Root() != nullptr)
+            enteringScaleWhenLeftHidden = PanelScale(*swap->Root());
+        return director_->Requests().empty();
+    }));
+    EXPECT_FLOAT_EQ(enteringScaleWhenLeftHidden, 0.0f);
+    ASSERT_NE(swap->Root(), nullptr);
+    EXPECT_FLOAT_EQ(PanelScale(*swap->Root()), 1.0f);
+    EXPECT_FALSE(swap->Root()->hidden);
+    EXPECT_TRUE(game_->IsInputEnabled());
+    StepFrames(2);
+    EXPECT_FALSE(leavingScene.IsValid());
+    EXPECT_EQ(swap->Scene().name(), std::string(SampleScenes::OtherScreen) + " #1");
+}
+
+TEST_F(SceneDirectorTest, AReturnHidesThisScreenThenShowsTheOtherAgain) {
+    auto under = std::make_shared<orvo::SceneShowRequest>(SampleScenes::Screen, std::any(), "Show",
+                                                          nullptr, "", true);
+    auto over = std::make_shared<orvo::SceneShowRequest>(SampleScenes::OtherScreen, std::any(),
+                                                         "Show", nullptr, "", true);
+    director_->Load(under);
+    director_->Load(over);
+    ASSERT_TRUE(RunDirector());
+    orvo::SceneRoot* back = under->Root();
+    orvo::SceneRoot* leaving = over->Root();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(leaving, nullptr);
+    const engine::Scene leavingScene = over->Scene();
+    auto ret = std::make_shared<orvo::SceneReturnRequest>(leavingScene, back, "Show", "Hide",
+                                                          nullptr, "", true);
+    ASSERT_TRUE(director_->Activate(ret));
+    // The other screen's show starts only once this one has hidden.
+    bool shownBeforeHidden = false;
+    ASSERT_TRUE(RunUntil([&] {
+        if (!leaving->hidden && PanelScale(*back) < 1.0f && PanelScale(*leaving) < 1.0f)
+            shownBeforeHidden = true;
+        return director_->Requests().empty();
+    }));
+    EXPECT_FALSE(shownBeforeHidden);
+    EXPECT_FALSE(back->hidden);
+    EXPECT_FLOAT_EQ(PanelScale(*back), 1.0f);
+    EXPECT_FALSE(back->animator->enabled());
+    EXPECT_TRUE(game_->IsInputEnabled());
+    StepFrames(2);
+    EXPECT_FALSE(leavingScene.IsValid());
+}
+
+TEST_F(SceneDirectorTest, TransitionModesOrderTheUnloadAndTheLoad) {
+    struct Case {
+        orvo::TransitionMode mode;
+        bool leavingGoneBeforeEntering;
+    };
+    for (const Case& c : {Case{orvo::TransitionMode::LeaveFirst, true},
+                          Case{orvo::TransitionMode::EnterFirst, false}}) {
+        auto first = std::make_shared<orvo::SceneLoader>(SampleScenes::Screen, std::any(), nullptr,
+                                                         "", true);
+        director_->Load(first);
+        ASSERT_TRUE(RunDirector());
+        const engine::Scene current = first->Scene();
+        bool leavingLoadedAtEntry = false;
+        auto leaving = std::make_shared<orvo::SceneLoader>(current, nullptr, "", true);
+        auto entering = std::make_shared<orvo::SceneLoader>(
+            SampleScenes::OtherScreen, std::any(),
+            [&](engine::Scene) { leavingLoadedAtEntry = current.isLoaded(); }, "", true);
+        director_->LoadWithTransition(leaving, entering, c.mode);
+        ASSERT_TRUE(RunDirector());
+        StepFrames(2);
+        EXPECT_EQ(leavingLoadedAtEntry, !c.leavingGoneBeforeEntering) << static_cast<int>(c.mode);
+        EXPECT_FALSE(current.IsValid());
+        EXPECT_TRUE(entering->Scene().isLoaded());
+        EXPECT_TRUE(game_->IsInputEnabled());
+        engine::SceneManager::UnloadSceneAsync(entering->Scene());
+        StepFrames(2);
+    }
+}
+
+TEST_F(SceneDirectorTest, AnUnknownSceneEndsItsRequestWithInputBackOn) {
+    using Make = std::function<std::shared_ptr<SceneRequest>(orvo::SceneLoadedHandler)>;
+    const std::vector<Make> makes = {
+        [](orvo::SceneLoadedHandler h) {
+            return std::make_shared<orvo::SceneLoader>("No Such Scene", std::any(), h, "", true);
+        },
+        [](orvo::SceneLoadedHandler h) {
+            return std::make_shared<orvo::SceneShowRequest>("No Such Scene", std::any(), "Show", h,
+                                                            "", true);
+        },
+        [](orvo::SceneLoadedHandler h) {
+            return std::make_shared<orvo::SceneSwapRequest>("No Such Scene", nullptr, "Hide",
+                                                            "Show", std::any(), h, "", true);
+        },
+    };
+    for (std::size_t i = 0; i < makes.size(); ++i) {
+        engine::LogCapture log;
+        int completions = 0;
+        auto request = makes[i]([&](engine::Scene) { ++completions; });
+        director_->Load(request);
+        EXPECT_TRUE(RunDirector(20)) << i;
+        EXPECT_EQ(completions, 1) << i;
+        EXPECT_TRUE(game_->IsInputEnabled()) << i;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "could not be loaded")) << i;
+    }
+}
+
+TEST_F(SceneDirectorTest, AnEmptySceneNameLogsAndStartsNothing) {
+    engine::LogCapture log;
+    int completions = 0;
+    auto request = std::make_shared<orvo::SceneLoader>(
+        "", std::any(), [&](engine::Scene) { ++completions; }, "", true);
+    director_->Load(request);
+    StepFrames(5);
+    EXPECT_TRUE(director_->Requests().empty());
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    EXPECT_THROW(director_->Load(nullptr), engine::NullReferenceException);
+}
+
+// A root that has no animator, or is asked for a state it cannot play, finishes at once.
+TEST_F(SceneDirectorTest, ATransitionThatCannotPlayEndsAtOnce) {
+    engine::SceneManager::RegisterScene("Still Screen", [](engine::Scene) {
+        engine::GameObject::Create("Still")->AddComponent<orvo::ScreenRoot>();
+    });
+    struct Case {
+        const char* scene;
+        const char* state;
+    };
+    for (const Case& c : {Case{"Still Screen", "Show"}, Case{SampleScenes::Screen, ""},
+                          Case{SampleScenes::Screen, "No Such State"}}) {
+        auto show = std::make_shared<orvo::SceneShowRequest>(c.scene, std::any(), c.state, nullptr,
+                                                             "", true);
+        director_->Load(show);
+        // A frame's wait, the start and load, the transition, then the completion.
+        EXPECT_TRUE(RunDirector(6)) << c.scene << " / " << c.state;
+        ASSERT_NE(show->Root(), nullptr);
+        EXPECT_FALSE(show->Root()->hidden);
+        auto hide =
+            std::make_shared<orvo::SceneHideRequest>(show->Scene(), c.state, nullptr, "", true);
+        ASSERT_TRUE(director_->Activate(hide));
+        EXPECT_TRUE(RunDirector(6)) << c.scene << " / " << c.state;
+        EXPECT_TRUE(game_->IsInputEnabled());
+        StepFrames(2);
+    }
+    engine::SceneManager::UnregisterScene("Still Screen");
+}
+
+TEST_F(SceneDirectorTest, ARunningRequestIsNotEnlistedTwice) {
+    auto show = std::make_shared<orvo::SceneShowRequest>(SampleScenes::Screen, std::any(), "Show",
+                                                         nullptr, "", true);
+    director_->Load(show);
+    ASSERT_TRUE(RunDirector());
+    orvo::SceneRoot* root = show->Root();
+    auto hide = std::make_shared<orvo::SceneHideRequest>(show->Scene(), "Hide", nullptr, "", true);
+    ASSERT_TRUE(director_->HideRoot(*root, hide));
+    engine::LogCapture log;
+    EXPECT_FALSE(director_->Activate(hide));
+    EXPECT_FALSE(director_->HideRoot(*root, hide));
+    EXPECT_FALSE(director_->ShowRoot(*root, hide));
+    EXPECT_EQ(log.Count(engine::LogType::Error, "already running"), 3);
+    EXPECT_EQ(director_->Requests().size(), 1u);
+    ASSERT_TRUE(RunDirector());
+    EXPECT_FALSE(root->gameObject().activeSelf());
+    // Completed, the same request runs again: the root comes back.
+    ASSERT_TRUE(director_->ShowRoot(*root, show));
+    ASSERT_TRUE(RunDirector());
+    EXPECT_TRUE(root->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(PanelScale(*root), 1.0f);
+}
+
+TEST_F(SceneDirectorTest, CompletedHandlersEachRunAfterTheRequestLeftTheList) {
+    std::vector<std::string> journal;
+    std::shared_ptr<SceneRequest> request;
+    request = std::make_shared<orvo::SceneLoader>(
+        SampleScenes::Screen, std::any(),
+        [&](engine::Scene) {
+            journal.push_back(director_->IsRunning(*request) ? "listed" : "unlisted");
+            throw std::runtime_error("handler failed");
+        },
+        "", true);
+    request->AddLoadedHandler([&](engine::Scene) { journal.push_back("second"); });
+    engine::LogCapture log;
+    director_->Load(request);
+    ASSERT_TRUE(RunDirector());
+    EXPECT_EQ(journal, (std::vector<std::string>{"unlisted", "second"}));
+    EXPECT_TRUE(log.Contains(engine::LogType::Exception, "handler failed"));
+    EXPECT_TRUE(game_->IsInputEnabled());
+}
+
+TEST_F(SceneDirectorTest, TheSameSceneTwiceGetsTwoUniqueNamesAndASoundAtItsStart) {
+    int played = 0;
+    auto clip = std::make_shared<engine::AudioClip>("click", 1, 8000, std::vector<short>(8, 0));
+    orvo::SceneSound::LoadClip = [&](const std::string&) { return clip; };
+    orvo::SceneSound::PlaySound = [&](const std::shared_ptr<engine::AudioClip>& c) {
+        if (c == clip) ++played;
+    };
+    auto a = std::make_shared<orvo::SceneLoader>(SampleScenes::Screen, std::any(), nullptr, "click",
+                                                 false);
+    auto b = std::make_shared<orvo::SceneLoader>(SampleScenes::Screen, std::any(), nullptr, "click",
+                                                 false);
+    director_->Load(a);
+    ASSERT_TRUE(RunDirector());
+    director_->Load(b);
+    bool inputOff = false;
+    ASSERT_TRUE(RunUntil([&] {
+        inputOff = inputOff || !game_->IsInputEnabled();
+        return director_->Requests().empty();
+    }));
+    EXPECT_FALSE(inputOff);
+    EXPECT_EQ(a->Scene().name(), std::string(SampleScenes::Screen) + " #1");
+    EXPECT_EQ(b->Scene().name(), std::string(SampleScenes::Screen) + " #2");
+    EXPECT_EQ(played, 2);
+    // A loader for a scene already loaded is done at its first step: no sound, no input switch.
+    auto bound = std::make_shared<orvo::SceneLoader>(a->Scene(), nullptr, "click", true);
+    ASSERT_TRUE(director_->Activate(bound));
+    ASSERT_TRUE(RunDirector(3));
+    EXPECT_EQ(played, 2);
+}
+
+}  // namespace
+}  // namespace content
