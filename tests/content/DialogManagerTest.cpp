@@ -8,6 +8,7 @@
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 #include "framework/scenes/SceneRequests.h"
+#include "framework/sound/SoundManager.h"
 #include "tests/content/SceneTestFixture.h"
 
 namespace content {
@@ -101,6 +102,18 @@ TEST_F(DialogManagerTest, ADialogOpensOverTheShadeAndReportsItsAnswerOnce) {
     EXPECT_EQ(shade_->showCount, 1);
     EXPECT_EQ(shade_->hideCount, 1);
     EXPECT_TRUE(game_->IsInputEnabled());
+}
+
+TEST_F(DialogManagerTest, MusicIsOnTheDialogSnapshotWhileADialogIsOpen) {
+    orvo::SceneSound::SetDialogSnapshot = nullptr;  // the host's own sound manager
+    orvo::SoundManager* sound = orvo::SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    SampleDialog* dialog = Open(SampleScenes::Notice, "hello");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(sound->isDialogSnapshotOn());
+    EXPECT_TRUE(dialog->Answer("yes"));
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(sound->isDialogSnapshotOn());
 }
 
 TEST_F(DialogManagerTest, ANewDialogStacksTheOneOnScreenWhichComesBackAfterIt) {
