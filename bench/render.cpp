@@ -1,5 +1,6 @@
-// The renderer's hot paths under Xvfb/Mesa: 10,000 sprites of one atlas against a bare loop that
-// only writes their vertices, a level-like frame at 1280x720, and tile-map builds.
+// The renderer's hot paths under Xvfb/Mesa: 10,000 sprites of one atlas (still and moving)
+// against a bare loop that only writes their vertices, a level-like frame at 1280x720, and tile-map
+// builds.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -31,6 +32,15 @@ using namespace engine;
 constexpr int kSprites = 10000;
 constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// The camera all the scenes are seen by: 1600 x 900 units around the origin at 1280x720.
+Camera* AddCamera() {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform().SetPosition({0.0f, 0.0f, -100.0f});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->SetOrthographicSize(450.0f);
+    return camera;
+}
+
 // A hidden 1280x720 window with the GL device installed, and a fresh engine.
 class GlScene {
   public:
@@ -42,10 +52,7 @@ class GlScene {
         device_ = std::make_unique<GlGraphicsDevice>();
         GraphicsDevice::Install(device_.get());
         engine_ = std::make_unique<HeadlessRuntime>();
-        GameObject* eye = GameObject::Create("Camera");
-        eye->transform().SetPosition({0.0f, 0.0f, -100.0f});
-        camera_ = eye->AddComponent<Camera>();
-        camera_->SetOrthographicSize(450.0f);
+        camera_ = AddCamera();
         return true;
     }
     ~GlScene() {
@@ -125,9 +132,7 @@ BENCHMARK(BM_SubmitSprites)->Unit(benchmark::kMicrosecond);
 // processing (llvmpipe shades vertices on the calling thread inside the draw call).
 void BM_SubmitSpritesNullDevice(benchmark::State& state) {
     HeadlessRuntime engine;
-    GameObject* eye = GameObject::Create("Camera");
-    eye->transform().SetPosition({0.0f, 0.0f, -100.0f});
-    eye->AddComponent<Camera>()->SetOrthographicSize(450.0f);
+    AddCamera();
     MakeSprites(kSprites, SpriteCollection::Load("tiles"));
     SceneRenderer renderer;
     for (auto _ : state)
@@ -135,6 +140,26 @@ void BM_SubmitSpritesNullDevice(benchmark::State& state) {
     state.counters["draw_calls"] = GraphicsDevice::Current().drawCalls();
 }
 BENCHMARK(BM_SubmitSpritesNullDevice)->Unit(benchmark::kMicrosecond);
+
+// The same frame when every sprite moved since the last one (the moves are not timed): each
+// sprite writes its quad again instead of reusing it.
+void BM_SubmitMovingSpritesNullDevice(benchmark::State& state) {
+    HeadlessRuntime engine;
+    AddCamera();
+    const std::vector<Sprite*> sprites = MakeSprites(kSprites, SpriteCollection::Load("tiles"));
+    SceneRenderer renderer;
+    float shift = 0.0f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shift = shift > 0.0f ? 0.0f : 1.0f;
+        for (Sprite* sprite : sprites)
+            sprite->transform().Translate({shift > 0.0f ? 1.0f : -1.0f, 0.0f, 0.0f});
+        state.ResumeTiming();
+        renderer.Render(GraphicsDevice::Current());
+    }
+    state.counters["draw_calls"] = GraphicsDevice::Current().drawCalls();
+}
+BENCHMARK(BM_SubmitMovingSpritesNullDevice)->Unit(benchmark::kMicrosecond);
 
 // A level-like scene: a 60x60 tile map, 400 sprites and 20 text labels, drawn and finished
 // each frame.

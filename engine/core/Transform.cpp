@@ -215,12 +215,11 @@ void Transform::UpdateWorld() const {
         localToWorld_ = local;
         worldRotation_ = localRotation_;
     }
+    // One count for all transforms: a transform made in a freed one's place cannot repeat
+    // the number a cache holds.
+    static std::uint64_t lastVersion = 0;
+    worldVersion_ = ++lastVersion;
     dirty_ = false;
-}
-
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
-    return localToWorld_;
 }
 
 Vector3 Transform::position() const {

@@ -81,7 +81,23 @@ class Transform : public Component {
     Vector3 right() const { return rotation() * Vector3::right; }
     Vector3 up() const { return rotation() * Vector3::up; }
     Vector3 forward() const { return rotation() * Vector3::forward; }
-    const Matrix4x4& localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const {
+        if (dirty_) UpdateWorld();
+        return localToWorld_;
+    }
+    // Return a number that changes whenever the world placement is recomputed: equal numbers
+    // (from any two transforms) mean the same placement, so a cache of world values can be
+    // checked with one read.
+    std::uint64_t worldVersion() const {
+        if (dirty_) UpdateWorld();
+        return worldVersion_;
+    }
+    // Start loading the world matrix into the cache (a walk over many objects asks for the
+    // ones a few steps ahead, so it does not wait on each in turn).
+    void PrefetchWorld() const noexcept {
+        __builtin_prefetch(&localToWorld_);
+        __builtin_prefetch(&dirty_);
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
     // Conversions between local and world space.
@@ -140,6 +156,7 @@ class Transform : public Component {
     mutable Quaternion worldRotation_{};
     TransformWatcher* watcher_ = nullptr;
     std::uint32_t watchCookie_ = 0;
+    mutable std::uint64_t worldVersion_ = 0;
     mutable bool dirty_ = true;
 };
 

@@ -27,6 +27,21 @@ void DrawQueue::Reset(const Matrix4x4& view, float halfWidth, float halfHeight, 
     halfHeight_ = halfHeight;
     near_ = nearPlane;
     far_ = farPlane;
+    const auto& m = view.m;
+    axisAligned_ = m[1] == 0.0f && m[2] == 0.0f && m[4] == 0.0f && m[6] == 0.0f && m[8] == 0.0f &&
+                   m[9] == 0.0f && m[0] != 0.0f && m[5] != 0.0f && m[10] != 0.0f;
+    if (axisAligned_) {
+        // Camera x = m[0] * world x + m[12], and so on: the view's ranges back in world space.
+        auto range = [](float scale, float shift, float low, float high, float& lo, float& hi) {
+            const float a = (low - shift) / scale;
+            const float b = (high - shift) / scale;
+            lo = std::min(a, b);
+            hi = std::max(a, b);
+        };
+        range(m[0], m[12], -halfWidth, halfWidth, viewLo_.x, viewHi_.x);
+        range(m[5], m[13], -halfHeight, halfHeight, viewLo_.y, viewHi_.y);
+        range(m[10], m[14], nearPlane, farPlane, viewLo_.z, viewHi_.z);
+    }
     items_.clear();
     keys_.clear();
     vertexCount_ = 0;
@@ -34,6 +49,7 @@ void DrawQueue::Reset(const Matrix4x4& view, float halfWidth, float halfHeight, 
 }
 
 bool DrawQueue::Sees(const Bounds& box) const {
+    if (axisAligned_) return MeetsViewBox(box.min(), box.max());
     // The box's centre into camera space, its extents through the absolute rotation.
     const Vector3 c = view_.MultiplyPoint3x4(box.center);
     const Vector3 e = box.extents;
@@ -54,6 +70,11 @@ bool DrawQueue::Sees(const Vertex* vertices, int count) const {
         lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
         hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
     }
+    return SeesBox(lo, hi);
+}
+
+bool DrawQueue::SeesBox(const Vector3& lo, const Vector3& hi) const {
+    if (axisAligned_) return MeetsViewBox(lo, hi);
     Bounds box;
     box.SetMinMax(lo, hi);
     return Sees(box);
@@ -97,29 +118,48 @@ void DrawQueue::AddMesh(const Renderer& renderer, const Material* material, cons
     AddKey(renderer, depth);
 }
 
-void DrawQueue::Submit(GraphicsDevice& device) {
+void DrawQueue::SortItems() {
     // Renderers arrive in the same order frame after frame: last frame's order, applied to
     // this frame's keys, is usually still sorted, and checking that is one pass, not a sort.
-    bool reused = false;
-    if (lastOrder_.size() == keys_.size()) {
-        sorted_.clear();
-        for (const std::uint32_t i : lastOrder_)
-            sorted_.push_back(keys_[i]);
-        reused = std::is_sorted(sorted_.begin(), sorted_.end());
+    const std::size_t count = keys_.size();
+    bool reused = order_.size() == count;
+    for (std::size_t i = 1; reused && i < count; ++i)
+        reused = !(keys_[order_[i]] < keys_[order_[i - 1]]);
+    if (reused) return;
+    sorted_ = keys_;
+    std::sort(sorted_.begin(), sorted_.end());
+    order_.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order_[i] = sorted_[i].item;
+    indicesValid_ = false;
+}
+
+void DrawQueue::WriteIndices() {
+    // The same items at the same vertices in the same order give last frame's indices again;
+    // comparing the layout reads far less than writing six indices a quad.
+    const std::size_t count = items_.size();
+    if (indexedLayout_.size() != count) {
+        indexedLayout_.resize(count);
+        indicesValid_ = false;
     }
-    if (!reused) {
-        sorted_ = keys_;
-        std::sort(sorted_.begin(), sorted_.end());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Item& item = items_[i];
+        const std::uint64_t layout =
+            item.mesh != nullptr
+                ? ~std::uint64_t{0}
+                : (static_cast<std::uint64_t>(item.firstVertex) << 32) | item.quadCount;
+        if (indexedLayout_[i] != layout) {
+            indexedLayout_[i] = layout;
+            indicesValid_ = false;
+        }
     }
-    lastOrder_.clear();
-    for (const Key& key : sorted_)
-        lastOrder_.push_back(key.item);
+    if (indicesValid_ && indices_.size() == vertexCount_ / 4 * 6) return;
 
     // Indices in draw order: each run of quads with one material and texture is one range.
     indices_.resize(vertexCount_ / 4 * 6);
     std::uint32_t* index = indices_.data();
-    for (const Key& key : sorted_) {
-        const Item& item = items_[key.item];
+    for (const std::uint32_t i : order_) {
+        const Item& item = items_[i];
         for (std::uint32_t q = 0; q < item.quadCount; ++q) {
             const std::uint32_t v = item.firstVertex + q * 4;
             index[0] = v;
@@ -131,6 +171,12 @@ void DrawQueue::Submit(GraphicsDevice& device) {
             index += 6;
         }
     }
+    indicesValid_ = true;
+}
+
+void DrawQueue::Submit(GraphicsDevice& device) {
+    SortItems();
+    WriteIndices();
     if (vertexCount_ > 0)
         device.SetFrameGeometry(std::span<const Vertex>(vertices_.data(), vertexCount_), indices_);
 
@@ -140,8 +186,8 @@ void DrawQueue::Submit(GraphicsDevice& device) {
         if (run.indexCount > 0) device.Draw(run);
         run = DrawCall{};
     };
-    for (const Key& key : sorted_) {
-        const Item& item = items_[key.item];
+    for (const std::uint32_t i : order_) {
+        const Item& item = items_[i];
         if (item.mesh != nullptr) {
             flush();
             DrawCall call;

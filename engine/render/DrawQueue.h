@@ -30,6 +30,8 @@ class DrawQueue {
     // Return whether any of the vertices' box is inside the view (sprites cull the quads they
     // just wrote, which costs less than a second pass over their corners).
     bool Sees(const Vertex* vertices, int count) const;
+    // Return whether the world box from lo to hi is inside the view.
+    bool SeesBox(const Vector3& lo, const Vector3& hi) const;
     // Take back the last quads added (culled after writing).
     void DropLast();
 
@@ -71,6 +73,15 @@ class DrawQueue {
         }
     };
     void AddKey(const Renderer& renderer, float depth);
+    // Return whether the world box from lo to hi meets the view box (axis-aligned views).
+    bool MeetsViewBox(const Vector3& lo, const Vector3& hi) const {
+        return hi.x >= viewLo_.x && lo.x <= viewHi_.x && hi.y >= viewLo_.y && lo.y <= viewHi_.y &&
+               hi.z >= viewLo_.z && lo.z <= viewHi_.z;
+    }
+    // Put this frame's item indices in draw order into order_.
+    void SortItems();
+    // Write the quads' indices in draw order, unless last frame's still hold.
+    void WriteIndices();
 
     Vector3 forward_{0.0f, 0.0f, 1.0f};
     float offset_ = 0.0f;
@@ -79,10 +90,19 @@ class DrawQueue {
     float halfHeight_ = 0.0f;
     float near_ = 0.0f;
     float far_ = 0.0f;
+    // A view that only scales and moves its axes sees exactly a world box: culling compares
+    // boxes instead of turning each one into camera space.
+    bool axisAligned_ = false;
+    Vector3 viewLo_{};
+    Vector3 viewHi_{};
     std::vector<Item> items_;
     std::vector<Key> keys_;
     std::vector<Key> sorted_;
-    std::vector<std::uint32_t> lastOrder_;  // last frame's sorted item indices
+    std::vector<std::uint32_t> order_;  // item indices in draw order (last frame's at the start)
+    // Where each item's quads were last written into indices_ (first vertex, quad count);
+    // equal layouts in an equal order make equal indices.
+    std::vector<std::uint64_t> indexedLayout_;
+    bool indicesValid_ = false;
     std::vector<Matrix4x4> matrices_;
     std::vector<Vertex> vertices_;  // the first vertexCount_ are this frame's
     std::size_t vertexCount_ = 0;

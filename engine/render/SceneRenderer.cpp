@@ -76,7 +76,26 @@ void SceneRenderer::RenderCamera(GraphicsDevice& device, const Camera& camera) {
     queue_.Reset(view, camera.orthographicSize() * camera.aspect(), camera.orthographicSize(),
                  camera.nearClipPlane(), camera.farClipPlane());
     const int mask = camera.cullingMask();
-    for (Renderer* renderer : Renderer::allRenderers()) {
+    // Renderers, their objects and transforms lie all over memory: each is fetched a few
+    // renderers ahead of its use, so the walk does not stall on every one.
+    const std::vector<Renderer*>& renderers = Renderer::allRenderers();
+    const std::size_t count = renderers.size();
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 3 * kAhead < count) {
+            const char* next = reinterpret_cast<const char*>(renderers[i + 3 * kAhead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + 128);
+        }
+        if (i + 2 * kAhead < count) {
+            const auto* object =
+                reinterpret_cast<const char*>(&renderers[i + 2 * kAhead]->gameObject());
+            __builtin_prefetch(object);
+            __builtin_prefetch(object + 64);
+        }
+        if (i + kAhead < count) renderers[i + kAhead]->transform().PrefetchWorld();
+        Renderer* renderer = renderers[i];
         if ((mask & (1 << renderer->gameObject().layer())) == 0) continue;
         if (!renderer->CullsInCollect() && !queue_.Sees(renderer->bounds())) continue;
         renderer->Collect(queue_, camera);

@@ -1,5 +1,7 @@
 #include "engine/sprite/BaseSprite.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -20,6 +22,7 @@ void BaseSprite::SetSprite(std::shared_ptr<SpriteCollection> collection, int spr
                                        "' has no sprite id " + std::to_string(spriteId));
     collection_ = std::move(collection);
     spriteId_ = spriteId;
+    LookChanged();
 }
 
 void BaseSprite::SetSprite(int spriteId) {
@@ -35,6 +38,7 @@ bool BaseSprite::SetSprite(std::string_view name) {
         return false;
     }
     spriteId_ = id;
+    LookChanged();
     return true;
 }
 
@@ -73,17 +77,41 @@ Bounds BaseSprite::bounds() const {
 }
 
 void BaseSprite::Collect(DrawQueue& queue, const Camera&) {
-    const SpriteDefinition* sprite = CurrentSprite();
     const Material* material = DrawMaterial();
-    if (sprite == nullptr || material == nullptr) return;
-    const int quads = QuadCount(*sprite);
-    if (quads <= 0) return;
-    const Matrix4x4& toWorld = transform().localToWorldMatrix();
+    if (material == nullptr) return;
+    const Transform& placement = transform();
+    const std::uint64_t version = placement.worldVersion();
+    if (!quadFresh_ || quadVersion_ != version) {
+        const SpriteDefinition* sprite = CurrentSprite();
+        if (sprite == nullptr) return;
+        const int quads = QuadCount(*sprite);
+        if (quads <= 0) return;
+        const Matrix4x4& toWorld = placement.localToWorldMatrix();
+        const Vector3 origin{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
+        if (quads > 1) {
+            Vertex* out = queue.AddQuads(*this, material, collection_->texture().get(),
+                                         queue.Depth(origin), quads);
+            WriteQuads(out, toWorld, *sprite);
+            if (!queue.Sees(out, quads * 4)) queue.DropLast();
+            return;
+        }
+        WriteQuads(quad_, toWorld, *sprite);
+        quadLo_ = quadHi_ = Vector3{quad_[0].x, quad_[0].y, quad_[0].z};
+        for (const Vertex& v : quad_) {
+            quadLo_ = {std::min(quadLo_.x, v.x), std::min(quadLo_.y, v.y),
+                       std::min(quadLo_.z, v.z)};
+            quadHi_ = {std::max(quadHi_.x, v.x), std::max(quadHi_.y, v.y),
+                       std::max(quadHi_.z, v.z)};
+        }
+        quadVersion_ = version;
+        quadFresh_ = true;
+    }
+    if (!queue.SeesBox(quadLo_, quadHi_)) return;
+    const Matrix4x4& toWorld = placement.localToWorldMatrix();
     const Vector3 origin{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
     Vertex* out =
-        queue.AddQuads(*this, material, collection_->texture().get(), queue.Depth(origin), quads);
-    WriteQuads(out, toWorld, *sprite);
-    if (!queue.Sees(out, quads * 4)) queue.DropLast();
+        queue.AddQuads(*this, material, collection_->texture().get(), queue.Depth(origin), 1);
+    std::copy(std::begin(quad_), std::end(quad_), out);
 }
 
 }  // namespace engine

@@ -36,13 +36,25 @@ class BaseSprite : public Renderer {
     const SpriteDefinition* CurrentSprite() const;
 
     Color color() const noexcept { return color_; }
-    void SetColor(Color colour) { color_ = colour; }
+    void SetColor(Color colour) {
+        color_ = colour;
+        LookChanged();
+    }
     Vector3 scale() const noexcept { return scale_; }
-    void SetScale(Vector3 scale) { scale_ = scale; }
+    void SetScale(Vector3 scale) {
+        scale_ = scale;
+        LookChanged();
+    }
     bool FlipX() const noexcept { return scale_.x < 0.0f; }
-    void SetFlipX(bool flip) { scale_.x = flip ? -std::abs(scale_.x) : std::abs(scale_.x); }
+    void SetFlipX(bool flip) {
+        scale_.x = flip ? -std::abs(scale_.x) : std::abs(scale_.x);
+        LookChanged();
+    }
     bool FlipY() const noexcept { return scale_.y < 0.0f; }
-    void SetFlipY(bool flip) { scale_.y = flip ? -std::abs(scale_.y) : std::abs(scale_.y); }
+    void SetFlipY(bool flip) {
+        scale_.y = flip ? -std::abs(scale_.y) : std::abs(scale_.y);
+        LookChanged();
+    }
 
     Bounds bounds() const override;
     void Collect(DrawQueue& queue, const Camera& camera) override;
@@ -61,12 +73,21 @@ class BaseSprite : public Renderer {
     // The extent scaled by the mesh scale.
     Rect ScaledRect(const Rect& rect) const;
     Color32 vertexColor() const { return Color32(color_); }
+    // Call after anything that changes the quads written (the one-quad cache is dropped).
+    void LookChanged() noexcept { quadFresh_ = false; }
 
   private:
     std::shared_ptr<SpriteCollection> collection_;
     int spriteId_ = 0;
     Color color_ = Color::white;
     Vector3 scale_{1.0f, 1.0f, 1.0f};
+    // A one-quad sprite keeps its world vertices and box: most sprites do not move or change
+    // from one frame to the next, and copying four vertices costs less than writing them.
+    bool quadFresh_ = false;
+    std::uint64_t quadVersion_ = 0;  // the transform's world version the quad was written at
+    Vector3 quadLo_{};
+    Vector3 quadHi_{};
+    Vertex quad_[4];
 };
 
 }  // namespace engine

@@ -10,7 +10,10 @@ namespace engine {
 class DimensionedSprite : public BaseSprite {
   public:
     Vector2 dimensions() const noexcept { return dimensions_; }
-    void SetDimensions(Vector2 pixels) { dimensions_ = pixels; }
+    void SetDimensions(Vector2 pixels) {
+        dimensions_ = pixels;
+        LookChanged();
+    }
 
   protected:
     Rect LocalRect(const SpriteDefinition& sprite) const override;

@@ -71,18 +71,20 @@ class RecorderTimeline : public ComponentTimeline<TComponent>, public RecorderIn
     // when pop; return whether an older end exists.
     bool LoadPair(bool pop);
 
+    // The rewind state, which the physics timelines drive with their own frame step.
+    float lastTimeScale_ = 1.0f;
+    bool canRewind_ = false;
+    TSnapshot laterSnapshot_{};
+    float laterTime_ = 0.0f;
+    TSnapshot interpolatedSnapshot_{};
+
   private:
     std::vector<TSnapshot> snapshots_;
     std::vector<float> times_;
     int capacity_ = 0;
     float recordTimer_ = 0.0f;
-    float lastTimeScale_ = 1.0f;
-    bool canRewind_ = false;
-    TSnapshot laterSnapshot_{};
-    float laterTime_ = 0.0f;
     TSnapshot earlierSnapshot_{};
     float earlierTime_ = 0.0f;
-    TSnapshot interpolatedSnapshot_{};
 };
 
 template <class TComponent, class TSnapshot>

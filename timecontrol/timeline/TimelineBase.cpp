@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 #include "timecontrol/components/AnimationTimeline.h"
@@ -15,6 +17,8 @@
 #include "timecontrol/components/TerrainTimeline.h"
 #include "timecontrol/components/TrailRendererTimeline.h"
 #include "timecontrol/components/WindZoneTimeline.h"
+#include "timecontrol/physics/Rigidbody2DTimeline.h"
+#include "timecontrol/physics/RigidbodyTimeline.h"
 #include "timecontrol/recording/TransformTimeline.h"
 
 namespace timecontrol {
@@ -175,9 +179,20 @@ void TimelineBase::CacheComponents() {
     CacheKind(windZone_, GetComponent<engine::WindZone>(), previous);
     CacheKind(terrain_, GetComponent<engine::Terrain>(), previous);
     CacheKind(trailRenderer_, GetComponent<engine::TrailRenderer>(), previous);
-    // The object's one recorder timeline. Without a physics body it records the transform.
-    CacheKind(transform_, &transform(), previous);
-    recorder_ = transform_;
+    // The object's one recorder timeline: its 3D body's, else its 2D body's, else the
+    // transform's.
+    auto* body = GetComponent<engine::Rigidbody>();
+    auto* body2D = body == nullptr ? GetComponent<engine::Rigidbody2D>() : nullptr;
+    CacheKind(rigidbody_, body, previous);
+    CacheKind(rigidbody2D_, body2D, previous);
+    CacheKind(transform_, body == nullptr && body2D == nullptr ? &transform() : nullptr, previous);
+    if (rigidbody_ != nullptr) {
+        recorder_ = rigidbody_;
+    } else if (rigidbody2D_ != nullptr) {
+        recorder_ = rigidbody2D_;
+    } else {
+        recorder_ = transform_;
+    }
     for (auto& entry : previous) {
         if (entry != nullptr) retired_.push_back(std::move(entry));
     }

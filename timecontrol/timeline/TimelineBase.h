@@ -14,6 +14,8 @@ class AudioSourceTimeline;
 class NavMeshAgentTimeline;
 class ParticleTimelineInterface;
 class RecorderInterface;
+class Rigidbody2DTimeline;
+class RigidbodyTimeline;
 class TerrainTimeline;
 class Timeline;
 class TrailRendererTimeline;
@@ -59,6 +61,10 @@ class TimelineBase : public engine::MonoBehaviour {
     TrailRendererTimeline* GetTrailRenderer() const noexcept { return trailRenderer_; }
     // Return the transform recorder timeline, or null.
     TransformTimeline* GetTransform() const noexcept { return transform_; }
+    // Return the recorder timeline of the object's Rigidbody2D, or null.
+    Rigidbody2DTimeline* GetRigidbody2D() const noexcept { return rigidbody2D_; }
+    // Return the recorder timeline of the object's 3D Rigidbody, or null.
+    RigidbodyTimeline* GetRigidbody() const noexcept { return rigidbody_; }
     // Return every component timeline of the object, in build order.
     const std::vector<std::unique_ptr<ComponentTimelineInterface>>& GetComponentTimelines() const {
         return componentTimelines_;
@@ -80,11 +86,12 @@ class TimelineBase : public engine::MonoBehaviour {
     // Adjust every component timeline, then tell it the timeline (re)started.
     virtual void OnStartOrReEnable();
     // Build a component timeline for each supported component of the object, one per audio
-    // source, and its recorder timeline (the transform's). Building again keeps every
-    // component timeline whose component is still there, with the base values it copied, and
-    // drops those whose component is gone; a new one on a started timeline is adjusted and
-    // started at once, so it joins in the current time scale. A kind whose component timeline
-    // throws while it is built is logged and left out; the other kinds are built.
+    // source, and its recorder timeline (its 3D body's, else its 2D body's, else the
+    // transform's). Building again keeps every component timeline whose component is still
+    // there, with the base values it copied, and drops those whose component is gone; a new one
+    // on a started timeline is adjusted and started at once, so it joins in the current time
+    // scale. A kind whose component timeline throws while it is built is logged and left out;
+    // the other kinds are built.
     virtual void CacheComponents();
     // Initialize a new component timeline and append it to the list; return it.
     template <class T>
@@ -130,6 +137,8 @@ class TimelineBase : public engine::MonoBehaviour {
     TerrainTimeline* terrain_ = nullptr;
     TrailRendererTimeline* trailRenderer_ = nullptr;
     TransformTimeline* transform_ = nullptr;
+    Rigidbody2DTimeline* rigidbody2D_ = nullptr;
+    RigidbodyTimeline* rigidbody_ = nullptr;
     RecorderInterface* recorder_ = nullptr;
     // Component timelines a rebuild dropped: a rebuild can run from inside a walk over the
     // list (a message sent by a component timeline), so they live until the next frame.

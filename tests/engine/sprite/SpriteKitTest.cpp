@@ -2,15 +2,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resource/Resources.h"
 #include "engine/sprite/SlicedSprite.h"
@@ -20,6 +23,7 @@
 #include "engine/sprite/TileMap.h"
 #include "engine/util/Debug.h"
 #include "support/EngineTest.h"
+#include "support/RecordingDevice.h"
 #include "support/TempDirectory.h"
 
 namespace engine {
@@ -27,7 +31,7 @@ namespace {
 
 // The starter collections the atlas tool builds into the generated assets.
 class SpriteKitTest : public EngineTest {
-  protected:
+  public:
     std::shared_ptr<SpriteCollection> tiles_ = SpriteCollection::Load("tiles");
     std::shared_ptr<SpriteCollection> player_ = SpriteCollection::Load("player");
 };
@@ -80,6 +84,83 @@ TEST_F(SpriteKitTest, SpriteSizeFollowsTheTileScaleAndItsOwnMeshScale) {
     panel->SetDimensions({280.0f, 70.0f});
     EXPECT_NEAR(panel->bounds().size().x, 116.0f, 1e-3f);
     EXPECT_NEAR(panel->bounds().size().y, 29.0f, 1e-3f);
+}
+
+struct LookChange {
+    const char* what;
+    std::function<void(Sprite&, Transform& parent, SpriteKitTest&)> apply;
+};
+
+bool SameVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const Vertex& p = a[i];
+        const Vertex& q = b[i];
+        if (p.x != q.x || p.y != q.y || p.z != q.z || p.u != q.u || p.v != q.v ||
+            p.color != q.color)
+            return false;
+    }
+    return true;
+}
+
+// Sprites keep last frame's quads while nothing changed: whatever changes, the next frame
+// draws what a sprite never drawn before, set up the same way, draws.
+TEST_F(SpriteKitTest, ASpriteDrawnAgainShowsEveryChangeSinceItsLastFrame) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform().SetPosition({0.0f, 0.0f, -100.0f});
+    eye->AddComponent<Camera>()->SetOrthographicSize(450.0f);
+    SceneRenderer renderer;
+    RecordingDevice device;
+    const std::vector<LookChange> changes = {
+        {"moved",
+         [](Sprite& s, Transform&, SpriteKitTest&) {
+             s.transform().SetLocalPosition({30.0f, 20.0f, 0.0f});
+         }},
+        {"parent moved",
+         [](Sprite&, Transform& p, SpriteKitTest&) {
+             p.SetPosition({5.0f, -5.0f, 1.0f});
+         }},
+        {"parent turned",
+         [](Sprite&, Transform& p, SpriteKitTest&) {
+             p.SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+         }},
+        {"coloured", [](Sprite& s, Transform&, SpriteKitTest&) { s.SetColor(Color::red); }},
+        {"another sprite by name",
+         [](Sprite& s, Transform&, SpriteKitTest&) { ASSERT_TRUE(s.SetSprite("run_2")); }},
+        {"another collection",
+         [](Sprite& s, Transform&, SpriteKitTest& t) { s.SetSprite(t.tiles_, 1); }},
+        {"flipped", [](Sprite& s, Transform&, SpriteKitTest&) { s.SetFlipY(true); }},
+        {"scaled",
+         [](Sprite& s, Transform&, SpriteKitTest&) {
+             s.SetScale({2.0f, 1.0f, 1.0f});
+         }},
+    };
+    auto make = [&](const LookChange* change) {
+        GameObject* parent = GameObject::Create("parent");
+        auto* sprite = GameObject::Create("hero")->AddComponent<Sprite>();
+        sprite->transform().SetParent(&parent->transform());
+        sprite->transform().SetLocalPosition({10.0f, 20.0f, 0.0f});
+        sprite->SetSprite(player_, player_->GetSpriteIdByName("idle_0"));
+        if (change != nullptr) change->apply(*sprite, parent->transform(), *this);
+        return std::pair{sprite, parent};
+    };
+    auto draw = [&] {
+        renderer.Render(device);
+        return device.TakeVerticesDrawn();
+    };
+    for (const LookChange& change : changes) {
+        auto [sprite, parent] = make(nullptr);
+        const std::vector<Vertex> before = draw();
+        ASSERT_EQ(before.size(), 6u) << change.what;
+        change.apply(*sprite, parent->transform(), *this);
+        const std::vector<Vertex> after = draw();
+        EXPECT_FALSE(SameVertices(after, before)) << change.what;
+        sprite->gameObject().SetActive(false);
+
+        auto [fresh, freshParent] = make(&change);
+        EXPECT_TRUE(SameVertices(after, draw())) << change.what;
+        fresh->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(SpriteKitTest, TileMapBuildsChunkMeshesOnceAndReusesThemOnRebuild) {
