@@ -119,6 +119,11 @@ void Timeline::ReleaseFromAll() {
     areaClocks_.clear();
 }
 
+void Timeline::SetRewindable(bool rewindable) {
+    rewindable_ = rewindable;
+    if (GetParticleSystem() != nullptr) CacheComponents();
+}
+
 void Timeline::AddChild(TimelineChild& child) {
     if (std::find(children_.begin(), children_.end(), &child) == children_.end())
         children_.push_back(&child);

@@ -76,8 +76,9 @@ class Timeline : public TimelineBase {
     // Recording.
     bool GetRewindable() const noexcept { return rewindable_; }
     // Set whether the timeline may run backwards (when not, its scale never goes below 0 and
-    // it records nothing).
-    void SetRewindable(bool rewindable) noexcept { rewindable_ = rewindable; }
+    // it records nothing). The particle system timeline's kind depends on it, so one is built
+    // again.
+    void SetRewindable(bool rewindable);
     float GetRecordingDuration() const noexcept { return recordingDuration_; }
     // Set the seconds of history the recorders keep; the recorder timeline starts afresh.
     void SetRecordingDuration(float seconds);

@@ -12,6 +12,8 @@
 #include "timecontrol/components/AnimatorTimeline.h"
 #include "timecontrol/components/AudioSourceTimeline.h"
 #include "timecontrol/components/NavMeshAgentTimeline.h"
+#include "timecontrol/components/ParticleSystemTimeline.h"
+#include "timecontrol/components/ScaledParticleSystemTimeline.h"
 #include "timecontrol/components/TerrainTimeline.h"
 #include "timecontrol/components/TrailRendererTimeline.h"
 #include "timecontrol/components/WindZoneTimeline.h"
@@ -145,6 +147,25 @@ void TimelineBase::CacheAudioSources(TimelineList& previous) {
     }
 }
 
+void TimelineBase::CacheParticleSystem(TimelineList& previous) {
+    auto* system = GetComponent<engine::ParticleSystem>();
+    const Timeline* owner = GetTimeline();
+    if (system == nullptr || owner == nullptr) {
+        particleSystem_ = nullptr;
+        return;
+    }
+    // The kind is kept only while it still matches the owner's rewindable flag.
+    if (owner->GetRewindable()) {
+        auto* kept = dynamic_cast<ParticleSystemTimeline*>(particleSystem_);
+        CacheKind(kept, system, previous);
+        particleSystem_ = kept;
+    } else {
+        auto* kept = dynamic_cast<ScaledParticleSystemTimeline*>(particleSystem_);
+        CacheKind(kept, system, previous);
+        particleSystem_ = kept;
+    }
+}
+
 void TimelineBase::CacheComponents() {
     // The last build's list is taken apart: what is kept goes back in build order, the rest is
     // retired.
@@ -154,6 +175,7 @@ void TimelineBase::CacheComponents() {
     CacheKind(animation_, GetComponent<engine::Animation>(), previous);
     CacheAudioSources(previous);
     CacheKind(navMeshAgent_, GetComponent<engine::NavMeshAgent>(), previous);
+    CacheParticleSystem(previous);
     CacheKind(windZone_, GetComponent<engine::WindZone>(), previous);
     CacheKind(terrain_, GetComponent<engine::Terrain>(), previous);
     CacheKind(trailRenderer_, GetComponent<engine::TrailRenderer>(), previous);

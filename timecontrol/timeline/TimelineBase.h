@@ -12,6 +12,7 @@ class AnimationTimeline;
 class AnimatorTimeline;
 class AudioSourceTimeline;
 class NavMeshAgentTimeline;
+class ParticleTimelineInterface;
 class RecorderInterface;
 class Rigidbody2DTimeline;
 class RigidbodyTimeline;
@@ -52,6 +53,9 @@ class TimelineBase : public engine::MonoBehaviour {
         return audioSources_.empty() ? nullptr : audioSources_.front();
     }
     NavMeshAgentTimeline* GetNavMeshAgent() const noexcept { return navMeshAgent_; }
+    // The particle system's timeline: re-simulating when the timeline is rewindable, scaling
+    // its speed when not.
+    ParticleTimelineInterface* GetParticleSystem() const noexcept { return particleSystem_; }
     WindZoneTimeline* GetWindZone() const noexcept { return windZone_; }
     TerrainTimeline* GetTerrain() const noexcept { return terrain_; }
     TrailRendererTimeline* GetTrailRenderer() const noexcept { return trailRenderer_; }
@@ -110,6 +114,8 @@ class TimelineBase : public engine::MonoBehaviour {
     template <class TTimeline, class TComponent>
     void CacheKind(TTimeline*& field, TComponent* component, TimelineList& previous);
     void CacheAudioSources(TimelineList& previous);
+    // Like CacheKind, and the kind follows the owner's rewindable flag.
+    void CacheParticleSystem(TimelineList& previous);
     // Add a component timeline for the component; one that throws is logged and left out.
     template <class TTimeline, class TComponent>
     TTimeline* Build(TComponent* component);
@@ -126,6 +132,7 @@ class TimelineBase : public engine::MonoBehaviour {
     AnimatorTimeline* animator_ = nullptr;
     std::vector<AudioSourceTimeline*> audioSources_;
     NavMeshAgentTimeline* navMeshAgent_ = nullptr;
+    ParticleTimelineInterface* particleSystem_ = nullptr;
     WindZoneTimeline* windZone_ = nullptr;
     TerrainTimeline* terrain_ = nullptr;
     TrailRendererTimeline* trailRenderer_ = nullptr;
