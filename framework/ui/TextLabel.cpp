@@ -58,6 +58,10 @@ void TextLabel::Awake() {
         gameObject().AddComponent<engine::MeshFilter>();
     engine::MeshRenderer* renderer = MeshRenderer();
     renderer->SetSortingOrder(sortingOrder);
+    // The glyph UVs of the old texture are stale: the next frame requests and builds again.
+    rebuiltToken = engine::Font::textureRebuilt().Add([this](engine::Font& rebuilt) {
+        if (&rebuilt == font.get()) Mark(MeshDirty);
+    });
 }
 
 void TextLabel::LateUpdate() {
@@ -65,6 +69,7 @@ void TextLabel::LateUpdate() {
 }
 
 void TextLabel::OnDestroy() {
+    engine::Font::textureRebuilt().Remove(rebuiltToken);
     if (engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
         filter != nullptr && filter->mesh() == mesh) {
         filter->SetMesh(nullptr);
@@ -159,7 +164,10 @@ void TextLabel::SetSortingOrder(int value) {
 
 void TextLabel::UpdateLabel(bool requestCharacters) {
     if (!font) return;
-    if (requestCharacters && UsableSize()) font->RequestCharactersInTexture(text, fontSize);
+    if (requestCharacters && !charactersRequested && UsableSize()) {
+        font->RequestCharactersInTexture(text, fontSize);
+        charactersRequested = true;
+    }
     if ((dirty & MaterialDirty) != 0) UpdateMaterial();
     if ((dirty & MeshDirty) != 0) BuildMesh();
     dirty = 0;
@@ -191,6 +199,7 @@ std::optional<TextLabel::LineLayout> TextLabel::BreakLines() {
     if (!font || text.empty()) return std::nullopt;
     if (!UsableSize()) return std::nullopt;
     font->RequestCharactersInTexture(text, fontSize);
+    charactersRequested = true;
     const std::u32string chars = engine::Utf8::ToCodePoints(text);
     const int step = LineStep();
     // A limit of L lines lets the layout hold L + 1 before it stops.

@@ -109,6 +109,7 @@ class TextLabel : public engine::MonoBehaviour {
     // A layout change also drops the stored size, so Size is right before the next build.
     void Mark(int flags) {
         dirty |= flags;
+        charactersRequested = false;
         if ((flags & MeshDirty) != 0) cachedSize = {0, 0};
     }
     bool HasOutline() const {
@@ -123,6 +124,10 @@ class TextLabel : public engine::MonoBehaviour {
     void EmitGlyph(int slot, engine::Vector3 position, float xOffset,
                    const engine::CharacterInfo& glyph, engine::Color32 colour);
 
+    // Whether the text's characters were requested since the text, size or font last changed
+    // and the font's texture was last rebuilt: only then can a frame skip the request.
+    bool charactersRequested = false;
+    engine::EventToken rebuiltToken{};
     int dirty = MeshDirty | MaterialDirty;
     std::shared_ptr<engine::Font> font;
     std::string text;

@@ -286,6 +286,23 @@ TEST_F(TextLabelTest, SettersMarkOnlyRealChangesAndTheFrameBuilds) {
     EXPECT_EQ(label->MeshRenderer()->sortingOrder(), 7);
 }
 
+TEST_F(TextLabelTest, ARebuiltTextureOfItsFontRebuildsTheLabelOnTheNextFrame) {
+    label->SetText("Hi");
+    StepFrames(1);
+    int builds = 0;
+    label->MeshRebuilt.Add([&](TextLabel&) { ++builds; });
+    StepFrames(3);
+    EXPECT_EQ(builds, 0);
+    auto other = engine::Font::FromFile(kSans, "Other", 16);
+    engine::Font::textureRebuilt().Invoke(*other);
+    EXPECT_FALSE(label->IsDirty());
+    engine::Font::textureRebuilt().Invoke(*font);
+    EXPECT_EQ(label->Dirty(), TextLabel::MeshDirty);
+    StepFrames(1);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(label->LabelMesh()->vertexCount(), 8);
+}
+
 TEST_F(TextLabelTest, ALabelWithoutAFontStaysDirty) {
     TextLabel* bare = engine::GameObject::Create("bare")->AddComponent<TextLabel>();
     bare->SetText("Hi");
