@@ -1,0 +1,408 @@
+#include "framework/ui/TextLabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/text/Font.h"
+#include "engine/util/Debug.h"
+#include "engine/util/Utf8.h"
+
+namespace orvo {
+namespace {
+
+// Decimal digits of the scripts the game's languages write numbers in.
+bool IsDecimalDigit(char32_t c) {
+    const auto in = [c](char32_t first) { return c >= first && c <= first + 9; };
+    return in(U'0') || in(0x0660) || in(0x06F0) || in(0x0966) || in(0x09E6) || in(0x0E50) ||
+           in(0xFF10);
+}
+
+// The outline copies' offsets in units of the outline width, in drawing order.
+constexpr float kOutlineOffsets[8][2] = {{1, 0}, {0, 1},  {-1, 0}, {0, -1},
+                                         {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+
+bool SameColor(engine::Color a, engine::Color b) {
+    return a == b;
+}
+
+}  // namespace
+
+void TextLabel::LineLayout::AddLine(std::u32string line, float width) {
+    lines.push_back(std::move(line));
+    widths.push_back(width);
+}
+
+int TextLabel::LineLayout::CharCount() const noexcept {
+    std::size_t count = 0;
+    for (const std::u32string& line : lines)
+        count += line.size();
+    return static_cast<int>(count);
+}
+
+float TextLabel::LineLayout::Width() const noexcept {
+    float widest = 0.0f;
+    for (float width : widths)
+        widest = std::max(widest, width);
+    return widest;
+}
+
+void TextLabel::Awake() {
+    if (GetComponent<engine::MeshFilter>() == nullptr)
+        gameObject().AddComponent<engine::MeshFilter>();
+    engine::MeshRenderer* renderer = MeshRenderer();
+    renderer->SetSortingOrder(sortingOrder);
+    // The glyph UVs of the old texture are stale: the next frame requests and builds again.
+    rebuiltToken = engine::Font::textureRebuilt().Add([this](engine::Font& rebuilt) {
+        if (&rebuilt == font.get()) Mark(MeshDirty);
+    });
+}
+
+void TextLabel::LateUpdate() {
+    UpdateLabel(true);
+}
+
+void TextLabel::OnDestroy() {
+    engine::Font::textureRebuilt().Remove(rebuiltToken);
+    if (engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
+        filter != nullptr && filter->mesh() == mesh) {
+        filter->SetMesh(nullptr);
+    }
+    mesh.reset();
+}
+
+engine::MeshRenderer* TextLabel::MeshRenderer() {
+    engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>();
+    if (renderer == nullptr) renderer = gameObject().AddComponent<engine::MeshRenderer>();
+    return renderer;
+}
+
+void TextLabel::SetFont(std::shared_ptr<engine::Font> value) {
+    if (value == font) return;
+    font = std::move(value);
+    Mark(MeshDirty | MaterialDirty);
+}
+
+void TextLabel::SetText(const std::string& value) {
+    if (value == text) return;
+    text = value;
+    Mark(MeshDirty);
+}
+
+namespace {
+template <class T>
+bool Store(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+}  // namespace
+
+void TextLabel::SetFontSize(int value) {
+    if (Store(fontSize, value)) Mark(MeshDirty);
+}
+void TextLabel::SetHorizontalAlignment(int value) {
+    if (Store(horizontalAlignment, value)) Mark(MeshDirty);
+}
+void TextLabel::SetVerticalAlignment(int value) {
+    if (Store(verticalAlignment, value)) Mark(MeshDirty);
+}
+void TextLabel::SetLetterSpacing(int value) {
+    if (Store(letterSpacing, value)) Mark(MeshDirty);
+}
+void TextLabel::SetLineSpacing(int value) {
+    if (Store(lineSpacing, value)) Mark(MeshDirty);
+}
+void TextLabel::SetMaxWidth(int value) {
+    if (Store(maxWidth, std::max(0, value))) Mark(MeshDirty);
+}
+void TextLabel::SetMaxHeight(int value) {
+    if (Store(maxHeight, std::max(0, value))) Mark(MeshDirty);
+}
+void TextLabel::SetNoBreakAfterDigit(bool value) {
+    if (Store(noBreakAfterDigit, value)) Mark(MeshDirty);
+}
+void TextLabel::SetEffect(int value) {
+    if (Store(effect, value)) Mark(MeshDirty);
+}
+void TextLabel::SetOutlineWidth(float value) {
+    if (Store(outlineWidth, value) && HasOutline()) Mark(MeshDirty);
+}
+void TextLabel::SetOutlineColor(engine::Color value) {
+    if (SameColor(outlineColor, value)) return;
+    outlineColor = value;
+    if (HasOutline()) Mark(MeshDirty);
+}
+void TextLabel::SetShadowOffset(engine::Vector2 value) {
+    if (shadowOffset == value) return;
+    shadowOffset = value;
+    if (HasShadow()) Mark(MeshDirty);
+}
+void TextLabel::SetShadowColor(engine::Color value) {
+    if (SameColor(shadowColor, value)) return;
+    shadowColor = value;
+    if (HasShadow()) Mark(MeshDirty);
+}
+
+void TextLabel::SetColor(engine::Color value) {
+    if (value.a != color.a) Mark(MaterialDirty);
+    if (value.r != color.r || value.g != color.g || value.b != color.b) Mark(MeshDirty);
+    color = value;
+}
+
+void TextLabel::SetSortingOrder(int value) {
+    sortingOrder = value;
+    if (engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>())
+        renderer->SetSortingOrder(value);
+}
+
+void TextLabel::UpdateLabel(bool requestCharacters) {
+    if (!font) return;
+    if (requestCharacters && !charactersRequested && UsableSize()) {
+        font->RequestCharactersInTexture(text, fontSize);
+        charactersRequested = true;
+    }
+    if ((dirty & MaterialDirty) != 0) UpdateMaterial();
+    if ((dirty & MeshDirty) != 0) BuildMesh();
+    dirty = 0;
+}
+
+void TextLabel::UpdateMaterial() {
+    // Every label of a font draws with the font's own material.
+    if (font) MeshRenderer()->SetSharedMaterial(font->material());
+}
+
+bool TextLabel::UsableSize() const {
+    return fontSize >= 1 && fontSize <= engine::Font::kMaxFontSize;
+}
+
+int TextLabel::LineStep() const {
+    const int metricSize = font->fontSize();
+    if (metricSize <= 0) return lineSpacing;
+    return lineSpacing + (font->lineHeight() / metricSize) * fontSize;
+}
+
+float TextLabel::ScaledAscent() const {
+    const int metricSize = font->fontSize();
+    if (metricSize <= 0) return 0.0f;
+    return static_cast<float>(font->ascent()) / static_cast<float>(metricSize) *
+           static_cast<float>(fontSize);
+}
+
+std::optional<TextLabel::LineLayout> TextLabel::BreakLines() {
+    if (!font || text.empty()) return std::nullopt;
+    if (!UsableSize()) return std::nullopt;
+    font->RequestCharactersInTexture(text, fontSize);
+    charactersRequested = true;
+    const std::u32string chars = engine::Utf8::ToCodePoints(text);
+    const int step = LineStep();
+    // A limit of L lines lets the layout hold L + 1 before it stops.
+    const int limit = maxHeight < 1 ? -1 : (step > 0 ? maxHeight / step : 0);
+
+    LineLayout layout;
+    std::u32string buffer;
+    std::size_t start = 0;
+    bool atLineStart = true;
+    float width = 0.0f;
+    float breakWidth = 0.0f;
+    const auto full = [&] { return limit >= 0 && static_cast<int>(layout.lines.size()) > limit; };
+    const auto appendPending = [&](std::size_t end) {
+        if (end > start) buffer.append(chars, start, end - start);
+    };
+    engine::CharacterInfo glyph;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const char32_t c = chars[i];
+        if (c == U'\n') {
+            if (!atLineStart) buffer.push_back(U' ');
+            appendPending(i);
+            layout.AddLine(std::move(buffer), width);
+            if (full()) return layout;
+            buffer.clear();
+            start = i + 1;
+            breakWidth = 0.0f;
+            atLineStart = true;
+            width = 0.0f;
+            continue;
+        }
+        font->GetCharacterInfo(c, glyph, fontSize);
+        const float advance = static_cast<float>(glyph.advance + letterSpacing);
+        if (c == U' ' && i > start && !(noBreakAfterDigit && IsDecimalDigit(chars[i - 1]))) {
+            if (!atLineStart) buffer.push_back(U' ');
+            appendPending(i);
+            atLineStart = false;
+            start = i + 1;
+            breakWidth = width;
+        }
+        width += advance;
+        if (maxWidth > 0 && std::lround(width) > maxWidth) {
+            if (atLineStart) {
+                layout.AddLine(chars.substr(start, i - start), width - advance);
+                if (full()) return layout;
+                if (c == U' ') {
+                    start = i + 1;
+                    width = 0.0f;
+                } else {
+                    start = i;
+                    width = advance;
+                }
+            } else {
+                layout.AddLine(std::move(buffer), breakWidth);
+                if (full()) return layout;
+                buffer.clear();
+                width = 0.0f;
+                i = start - 1;  // measure the pending word again on the new line
+            }
+            atLineStart = true;
+        }
+    }
+    if (chars.size() > start) {
+        if (!atLineStart) buffer.push_back(U' ');
+        appendPending(chars.size());
+    }
+    layout.AddLine(std::move(buffer), width);
+    return layout;
+}
+
+void TextLabel::BuildMesh() {
+    if (!mesh) {
+        mesh = std::make_shared<engine::Mesh>("TextLabel");
+        mesh->MarkDynamic();
+        if (GetComponent<engine::MeshFilter>() == nullptr)
+            gameObject().AddComponent<engine::MeshFilter>();
+        GetComponent<engine::MeshFilter>()->SetMesh(mesh);
+    }
+    UpdateMaterial();
+    vertices.clear();
+    triangles.clear();
+    cachedSize = {0, 0};
+    if (font && !UsableSize()) {
+        engine::Debug::LogError("TextLabel '" + name() + "': font size " +
+                                std::to_string(fontSize) + " is outside 1.." +
+                                std::to_string(engine::Font::kMaxFontSize) +
+                                "; the label is drawn empty");
+    }
+    if (std::optional<LineLayout> layout = BreakLines()) {
+        const int n = static_cast<int>(layout->lines.size());
+        const int count = layout->CharCount();
+        const bool outline = HasOutline();
+        const bool shadow = HasShadow();
+        const int copies = 1 + (outline ? 8 : 0) + (shadow ? 1 : 0);
+        const std::size_t slots = static_cast<std::size_t>(copies) * count;
+        vertices.assign(slots * 4, engine::Vertex{0, 0, 0, 0, 0, engine::Color32{0, 0, 0, 0}});
+        triangles.assign(slots * 6, 0);
+        const std::shared_ptr<engine::Texture2D>& texture = font->texture();
+        texel = {texture && texture->width() > 0 ? 0.5f / texture->width() : 0.0f,
+                 texture && texture->height() > 0 ? 0.5f / texture->height() : 0.0f};
+
+        const float step = static_cast<float>(LineStep());
+        const float ascent = ScaledAscent();
+        float y = 0.0f;
+        switch (verticalAlignment) {
+            case 0:
+                y = step * (n - 1) * 0.5f - ascent * 0.5f;
+                break;
+            case 1:
+                y = step * (n - 1);
+                break;
+            case 2:
+                y = -ascent;
+                break;
+            default:
+                break;
+        }
+        const engine::Color32 main = engine::Color(color.r, color.g, color.b, 1.0f);
+        const engine::Color32 outlineC = outlineColor;
+        const engine::Color32 shadowC = shadowColor;
+        engine::Vector3 pen{0, y, 0};
+        int q = 0;
+        engine::CharacterInfo glyph;
+        for (int j = 0; j < n; ++j) {
+            float x0 = 0.0f;
+            if (horizontalAlignment == 0) x0 = -layout->widths[j] * 0.5f;
+            if (horizontalAlignment == 2) x0 = -layout->widths[j];
+            for (char32_t c : layout->lines[j]) {
+                font->GetCharacterInfo(c, glyph, fontSize);
+                if (c != U' ') {
+                    int block = 0;
+                    if (shadow) {
+                        EmitGlyph(q, pen + engine::Vector3(shadowOffset.x, shadowOffset.y, 2), x0,
+                                  glyph, shadowC);
+                        block = 1;
+                    }
+                    if (outline) {
+                        for (const auto& offset : kOutlineOffsets) {
+                            EmitGlyph(block * count + q,
+                                      pen + engine::Vector3(offset[0] * outlineWidth,
+                                                            offset[1] * outlineWidth, 1),
+                                      x0, glyph, outlineC);
+                            ++block;
+                        }
+                    }
+                    EmitGlyph((copies - 1) * count + q, pen, x0, glyph, main);
+                    ++q;
+                }
+                pen.x += static_cast<float>(glyph.advance + letterSpacing);
+            }
+            pen = {0, pen.y - step, 0};
+        }
+        cachedSize = {layout->Width(), ascent + step * (n - 1)};
+    }
+    mesh->Clear();
+    mesh->SetGeometry(std::move(vertices), std::move(triangles));
+    vertices = {};
+    triangles = {};
+    MeshRebuilt.Invoke(*this);
+}
+
+void TextLabel::EmitGlyph(int slot, engine::Vector3 p, float x0, const engine::CharacterInfo& g,
+                          engine::Color32 colour) {
+    const std::size_t v = static_cast<std::size_t>(slot) * 4;
+    const float left = p.x + static_cast<float>(g.minX) + x0 - 0.5f;
+    const float right = p.x + static_cast<float>(g.maxX) + x0 + 0.5f;
+    const float top = p.y + static_cast<float>(g.maxY) + 0.5f;
+    const float bottom = p.y + static_cast<float>(g.minY) - 0.5f;
+    const float u = texel.x;
+    const float t = texel.y;
+    engine::Vector2 uv0;
+    engine::Vector2 uv2;
+    if (g.uvTopLeft.x > g.uvBottomRight.x || g.uvTopLeft.y > g.uvBottomRight.y) {
+        uv0 = g.uvTopLeft + engine::Vector2(u, t);
+        uv2 = g.uvBottomRight - engine::Vector2(u, t);
+    } else {
+        uv0 = g.uvTopLeft - engine::Vector2(u, t);
+        uv2 = g.uvBottomRight + engine::Vector2(u, t);
+    }
+    const engine::Vector2 uv1 = g.uvTopRight + engine::Vector2(u, -t);
+    const engine::Vector2 uv3 = g.uvBottomLeft + engine::Vector2(-u, t);
+    vertices[v] = {left, top, p.z, uv0.x, uv0.y, colour};
+    vertices[v + 1] = {right, top, p.z, uv1.x, uv1.y, colour};
+    vertices[v + 2] = {right, bottom, p.z, uv2.x, uv2.y, colour};
+    vertices[v + 3] = {left, bottom, p.z, uv3.x, uv3.y, colour};
+    const std::size_t i = static_cast<std::size_t>(slot) * 6;
+    const auto base = static_cast<std::uint32_t>(v);
+    triangles[i] = base;
+    triangles[i + 1] = base + 1;
+    triangles[i + 2] = base + 2;
+    triangles[i + 3] = base;
+    triangles[i + 4] = base + 2;
+    triangles[i + 5] = base + 3;
+}
+
+engine::Vector2 TextLabel::Size() {
+    if (cachedSize.x == 0.0f && cachedSize.y == 0.0f) {
+        if (std::optional<LineLayout> layout = BreakLines()) {
+            const int n = static_cast<int>(layout->lines.size());
+            cachedSize = {layout->Width(),
+                          ScaledAscent() + static_cast<float>(LineStep()) * (n - 1)};
+        }
+    }
+    return cachedSize;
+}
+
+}  // namespace orvo
