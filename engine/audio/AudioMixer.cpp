@@ -70,14 +70,16 @@ class MixerReader {
             std::all_of(word.begin(), word.end(), [](char c) {
                 return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
             });
-        if (!valid) Fail("'" + std::string(word.substr(0, kMaxNameLength)) + "' is not a name");
+        if (!valid)
+            Fail(std::string("'").append(word.substr(0, kMaxNameLength)) + "' is not a name");
         return std::string(word);
     }
 
     float Level(std::string_view word) const {
         float value = 0.0f;
         if (!NumberParser::TryParse(word, value) || !std::isfinite(value))
-            Fail("'" + std::string(word.substr(0, kMaxNameLength)) + "' is not a level in dB");
+            Fail(std::string("'").append(word.substr(0, kMaxNameLength)) +
+                 "' is not a level in dB");
         return ClampLevel(value);
     }
 

@@ -166,7 +166,7 @@ TEST_F(ObjectQueryTest, FindObjectOfTypeKeepsCreationOrderAsObjectsSwitchOnAndOf
     GameObject* holder = GameObject::Create("holder");
     std::vector<GameObject*> objects;
     for (int i = 0; i < 100; ++i) {
-        GameObject* object = GameObject::Create("o" + std::to_string(i));
+        GameObject* object = GameObject::Create(std::string("o").append(std::to_string(i)));
         Base* base = i % 3 == 0 ? object->AddComponent<Derived>() : object->AddComponent<Base>();
         base->value = i;
         objects.push_back(object);

@@ -62,7 +62,7 @@ TEST(TextTableTest, ReadsTextsAndReportsWhatItSkipsOrRepairs) {
 TEST(TextTableTest, CountsAndProblemListsAreBounded) {
     std::string many;
     for (int i = 0; i < 5000; ++i)
-        many += "k" + std::to_string(i) + " = t\n";
+        many.append("k").append(std::to_string(i)).append(" = t\n");
     std::vector<std::string> problems;
     TextTable table = TextTable::Parse(many, problems);
     EXPECT_EQ(table.size(), TextTable::kMaxEntries);

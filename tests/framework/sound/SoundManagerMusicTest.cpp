@@ -87,7 +87,8 @@ TEST_F(SoundManagerMusicTest, TracksAlternateBetweenTheSourcesAndEachTransitionT
     engine::Object* played[3] = {};
     for (int track = 0; track < 3; ++track) {
         SCOPED_TRACE(track);
-        const auto clip = Tone("t" + std::to_string(track), 300.0 + 100.0 * track, 1.0);
+        const auto clip =
+            Tone(std::string("t").append(std::to_string(track)), 300.0 + 100.0 * track, 1.0);
         played[track] = clip.get();
         manager_->PlayMusicClip(clip);
         const bool onA = track != 1;
