@@ -17,6 +17,7 @@
 #include "framework/core/Game.h"
 #include "framework/core/InputSwitch.h"
 #include "framework/core/PlatformSettings.h"
+#include "framework/effects/ParticleEffect.h"
 #include "framework/sound/SoundManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDirectory.h"
@@ -34,6 +35,7 @@ class FrameworkContentTest : public engine::EngineTest {
     ~FrameworkContentTest() override {
         engine::Resources::Unregister(std::string(orvo::Game::HostPrefabPath));
         engine::Resources::Unregister(std::string(orvo::SettingsAsset::ResourcePath));
+        engine::Resources::Unregister(std::string(orvo::ParticleEffect::PrefabPath));
         orvo::SettingsAsset::ClearCachedInstance();
         orvo::Game::ResetProcessState();
     }
