@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -13,9 +14,11 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Physics2DDriver.h"
 #include "engine/render/Camera.h"
+#include "engine/resource/Resources.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 #include "framework/core/Game.h"
+#include "tests/support/HostScope.h"
 #include "tests/support/InputEngineTest.h"
 
 namespace orvo {
@@ -28,19 +31,25 @@ using engine::Vector2;
 constexpr Vector2 kCentre{640.0f, 360.0f};
 
 // A scroll area on a 400x300 viewport whose zone is 600x500, so each limit is 100 from the
-// centre, driven by scripted touches through the gestures.
+// centre, driven by scripted touches through the gestures, under a host whose screen camera
+// looks at the viewport.
 class ScrollAreaTest : public engine::InputEngineTest {
   protected:
-    ScrollAreaTest() : physics2d_(runtime()), gestures_(runtime()) {
-        Game::ResetProcessState();
-        Game* host = engine::GameObject::Create("Host")->AddComponent<Game>();
-        engine::GameObject* eye = engine::GameObject::Create("Screen Camera");
-        eye->transform().SetPosition({kCentre.x, kCentre.y, -10.0f});
-        auto* camera = eye->AddComponent<engine::Camera>();
-        camera->SetOrthographicSize(360.0f);
-        host->screenCamera = camera;
+    ScrollAreaTest()
+        : physics2d_(runtime()), gestures_(runtime()), host_([] {
+              engine::Resources::RegisterPrefab(
+                  std::string(Game::HostPrefabPath), [](engine::GameObject& root) {
+                      Game* host = root.AddComponent<Game>();
+                      engine::GameObject* eye = engine::GameObject::Create("Screen Camera");
+                      eye->transform().SetParent(&root.transform(), false);
+                      eye->transform().SetPosition({kCentre.x, kCentre.y, -10.0f});
+                      auto* camera = eye->AddComponent<engine::Camera>();
+                      camera->SetOrthographicSize(360.0f);
+                      host->screenCamera = camera;
+                  });
+          }) {
+        Game::Instance();
     }
-    ~ScrollAreaTest() override { Game::ResetProcessState(); }
 
     // A started area with the given axes; the panel's collider covers the whole screen.
     ScrollArea* MakeArea(std::uint8_t axes = ScrollArea::Horizontal | ScrollArea::Vertical) {
@@ -96,6 +105,7 @@ class ScrollAreaTest : public engine::InputEngineTest {
   private:
     engine::Physics2DDriver physics2d_;
     engine::GestureDriver gestures_;
+    testing::HostScope host_;
     engine::GameObject* viewport_ = nullptr;
 };
 
