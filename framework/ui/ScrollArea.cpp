@@ -118,16 +118,19 @@ float ScrollArea::LowerLimit(Axis axis) const {
     return -(zoneSize - ViewSize()[axis]) * 0.5f - zonePosition;
 }
 
+float ScrollArea::CrossedLimit(Axis axis, float& limit) const {
+    const float position = basePosition[axis] + offset[axis];
+    limit = UpperLimit(axis);
+    if (position > limit) return 1.0f;
+    limit = LowerLimit(axis);
+    return position < limit ? -1.0f : 0.0f;
+}
+
 void ScrollArea::ApplyDragResistance() {
     for (const Axis axis : {Y, X}) {
         if (!IsOn(axis)) continue;
-        const float position = basePosition[axis] + offset[axis];
-        const float upper = UpperLimit(axis);
-        const float lower = LowerLimit(axis);
-        if (position > upper)
-            Resist(axis, upper, 1.0f);
-        else if (position < lower)
-            Resist(axis, lower, -1.0f);
+        float limit = 0.0f;
+        if (const float sign = CrossedLimit(axis, limit); sign != 0.0f) Resist(axis, limit, sign);
     }
 }
 
@@ -172,13 +175,9 @@ void ScrollArea::Update() {
 void ScrollArea::GlideAxis(Axis axis) {
     if (bounceTime[axis] == 0.0f) {
         offset[axis] += velocity[axis];
-        const float position = basePosition[axis] + offset[axis];
-        const float upper = UpperLimit(axis);
-        const float lower = LowerLimit(axis);
-        if (position > upper)
-            BeginBounce(axis, upper, 1.0f);
-        else if (position < lower)
-            BeginBounce(axis, lower, -1.0f);
+        float limit = 0.0f;
+        if (const float sign = CrossedLimit(axis, limit); sign != 0.0f)
+            BeginBounce(axis, limit, sign);
         // The inertia time may have been set to 0 during the glide: the speed is then gone.
         const float faded = inertiaTime > 0.0f ? glideTime / inertiaTime : 1.0f;
         velocity[axis] = engine::Mathf::Lerp(velocity[axis], 0.0f, faded);

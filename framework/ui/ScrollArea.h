@@ -72,6 +72,9 @@ class ScrollArea : public engine::MonoBehaviour {
     bool IsOn(Axis axis) const noexcept;
     float UpperLimit(Axis axis) const;
     float LowerLimit(Axis axis) const;
+    // Return 1 when the panel is past the axis's upper limit, -1 past its lower one, else 0;
+    // limit is set to the limit crossed.
+    float CrossedLimit(Axis axis, float& limit) const;
     void ApplyDragResistance();
     void Resist(Axis axis, float limit, float sign);
     void GlideAxis(Axis axis);
