@@ -155,11 +155,13 @@ class TextLabel : public engine::MonoBehaviour, public ActionTarget {
     int LineStep() const;
     float ScaledAscent() const;
     bool UsableSize() const;
-    // A layout change also drops the stored size, so Size is right before the next build.
+    // A layout change also drops the stored size, so Size is right before the next build, and
+    // asks for the characters again. A material change alone (a fade) needs neither.
     void Mark(int flags) {
         dirty |= flags;
+        if ((flags & MeshDirty) == 0) return;
         charactersRequested = false;
-        if ((flags & MeshDirty) != 0) cachedSize = {0, 0};
+        cachedSize = {0, 0};
     }
     bool HasOutline() const {
         return effect == static_cast<int>(LabelEffect::Outline) ||
