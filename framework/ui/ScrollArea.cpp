@@ -1,5 +1,7 @@
 #include "framework/ui/ScrollArea.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/RectTransform.h"
@@ -75,11 +77,11 @@ void ScrollArea::OnGestureStateChanged(engine::Gesture& changed) {
             PlacePanel();
             break;
         case engine::GestureState::Ended:
-            velocity = pointer - previousPointer;
+            // Without an inertia time there is nothing to fade a speed over, so the panel does
+            // not glide; it still bounces back when it was released past a limit.
+            velocity = inertiaTime > 0.0f ? pointer - previousPointer : engine::Vector2{};
             startPointer = engine::Vector2{};
-            // Without an inertia time there is nothing to fade the speed over: the panel
-            // stays where it was released.
-            gliding = inertiaTime > 0.0f;
+            gliding = true;
             break;
         default:
             break;
@@ -95,10 +97,9 @@ engine::Vector2 ScrollArea::CurrentPointer() const {
     const engine::Vector2 screen = gesture->screenPosition();
     const engine::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
     engine::Vector2 result{world.x, world.y};
-    if (!IsOn(X))
-        result.x = 0.0f;
-    else if (!IsOn(Y))
-        result.y = 0.0f;
+    // With both axes off neither moves: the panel is held to no limit on an axis that is off.
+    if (!IsOn(X)) result.x = 0.0f;
+    if (!IsOn(Y)) result.y = 0.0f;
     return result;
 }
 
@@ -160,7 +161,7 @@ void ScrollArea::Update() {
     const auto settled = [this](Axis axis) {
         return bounceTime[axis] == 0.0f || bounceTime[axis] > bounceDuration;
     };
-    if (glideTime > inertiaTime && settled(X) && settled(Y)) {
+    if (glideTime > std::max(inertiaTime, 0.0f) && settled(X) && settled(Y)) {
         gliding = false;
         glideTime = 0.0f;
         bounceTime = engine::Vector2{};

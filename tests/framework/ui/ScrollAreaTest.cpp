@@ -130,6 +130,7 @@ TEST_F(ScrollAreaTest, ThePanelFollowsTheFingerOnlyAlongItsAxes) {
         {"both axes", ScrollArea::Horizontal | ScrollArea::Vertical, {1.0f, 1.0f}},
         {"vertical only", ScrollArea::Vertical, {0.0f, 1.0f}},
         {"horizontal only", ScrollArea::Horizontal, {1.0f, 0.0f}},
+        {"no axis", 0, {0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,7 +320,7 @@ TEST_F(ScrollAreaTest, AGlideIntoALimitWithoutAZoneStopsOnItWithoutAnEdgeEvent) 
     EXPECT_EQ(edges, 0);
 }
 
-TEST_F(ScrollAreaTest, WithoutAnInertiaTimeThePanelStaysWhereItWasReleased) {
+TEST_F(ScrollAreaTest, WithoutAnInertiaTimeThePanelDoesNotGlideButStillBouncesBack) {
     for (const float inertia : {0.0f, -1.0f}) {
         SCOPED_TRACE(inertia);
         ScrollArea* area = MakeArea();
@@ -331,6 +332,20 @@ TEST_F(ScrollAreaTest, WithoutAnInertiaTimeThePanelStaysWhereItWasReleased) {
         EXPECT_NEAR(released.y, 40.0f, 1e-3f);
         for (const Vector2 step : Steps(*area, 30))
             EXPECT_EQ(step, Vector2(0.0f, 0.0f));
+        EXPECT_TRUE(std::isfinite(Panel(*area).y));
+
+        // Released 30 into the visible zone past the upper limit (100), it comes back.
+        area->outOfBoundsZone = 40.0f;
+        std::vector<int> edges;
+        area->EdgeReached.Add([&edges](ScrollArea&, int edge) { edges.push_back(edge); });
+        Down(kCentre);
+        Move({0.0f, 10.0f}, 16);
+        const float shown = Panel(*area).y;
+        ASSERT_GT(shown, 100.0f);
+        Up();
+        Steps(*area, 40);
+        EXPECT_EQ(edges, std::vector<int>{ScrollArea::UpperVertical});
+        EXPECT_LE(Panel(*area).y, 100.0f);
         EXPECT_TRUE(std::isfinite(Panel(*area).y));
     }
 }
