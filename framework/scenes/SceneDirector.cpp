@@ -76,18 +76,23 @@ void SceneDirector::Load(const RequestPtr& request) {
 }
 
 bool SceneDirector::Activate(const RequestPtr& request) {
-    RequireRequest(request, "Activate");
-    if (!request->scene.isLoaded()) {
-        engine::Debug::LogError(
-            engine::Format("SceneDirector::Activate: the scene '{0}' of the request is not loaded",
-                           request->name));
-        return false;
-    }
-    if (!Enlist(request, "Activate")) return false;
-    request->started = false;
+    if (!Run(request, "Activate")) return false;
     request->AddLoadedHandler([](engine::Scene finished) {
         if (finished.isLoaded()) engine::SceneManager::UnloadSceneAsync(finished);
     });
+    return true;
+}
+
+bool SceneDirector::Run(const RequestPtr& request, const char* operation) {
+    RequireRequest(request, operation);
+    if (!request->scene.isLoaded()) {
+        engine::Debug::LogError(
+            engine::Format("SceneDirector::{0}: the scene '{1}' of the request is not loaded",
+                           operation, request->name));
+        return false;
+    }
+    if (!Enlist(request, operation)) return false;
+    request->started = false;
     return true;
 }
 

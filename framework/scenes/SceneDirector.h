@@ -33,6 +33,9 @@ class SceneDirector : public engine::MonoBehaviour {
     void Load(const RequestPtr& request);
     // Run the request on its loaded scene and unload the scene when it completes.
     bool Activate(const RequestPtr& request);
+    // Run the request on its loaded scene, which stays when the request completes. False, with
+    // an error naming the operation, when the scene is not loaded or the request runs already.
+    bool Run(const RequestPtr& request, const char* operation = "Run");
     // Run the request after activating the root's object.
     bool ShowRoot(SceneRoot& target, const RequestPtr& request);
     // Run the request, then deactivate the root's object.

@@ -24,9 +24,11 @@ void ReleaseOther(SceneRoot* other) {
     if (other != nullptr && other->disableAnimator) other->SetAnimatorEnabled(false);
 }
 
-// A loaded, merged scene without a root: no root will ever report, so the request ends.
+// A loaded, merged scene without a root: no root will ever report, so the request ends. A
+// request that has not started has not looked for its root yet.
 bool RootMissing(const SceneRequest& request) {
-    return request.root.IsNull() && request.sceneResolved && request.scene.isLoaded() &&
+    return request.started && request.root.IsNull() && request.sceneResolved &&
+           request.scene.isLoaded() &&
            (request.merged || request.bound || request.loadOperation == nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Transform.h"
 #include "engine/util/Debug.h"
+#include "framework/scenes/PreparedScene.h"
 #include "framework/scenes/SceneRequests.h"
 #include "tests/content/SceneTestFixture.h"
 
@@ -289,6 +290,67 @@ TEST_F(SceneDirectorTest, TheSameSceneTwiceGetsTwoUniqueNamesAndASoundAtItsStart
     ASSERT_TRUE(director_->Activate(bound));
     ASSERT_TRUE(RunDirector(3));
     EXPECT_EQ(played, 2);
+}
+
+// Root types as a game declares them for prepared scenes: the attribute names the scene, and
+// subclasses inherit it.
+struct NamedScreen : SampleScreen {
+    static constexpr orvo::SceneAttribute sceneAttribute{SampleScenes::Screen};
+};
+struct InheritsTheName : NamedScreen {};
+struct NamesNothing : SampleScreen {};
+struct NamesAnEmptyScene : SampleScreen {
+    static constexpr orvo::SceneAttribute sceneAttribute{""};
+};
+
+class PreparedSceneTest : public SceneTest {
+  protected:
+    ~PreparedSceneTest() override { orvo::PreparedScene::Pending().clear(); }
+};
+
+TEST_F(PreparedSceneTest, ARootTypeWithoutASceneNameIsRefused) {
+    EXPECT_THROW(orvo::TypedPreparedScene<NamesNothing>(), engine::ArgumentException);
+    EXPECT_THROW(orvo::TypedPreparedScene<NamesAnEmptyScene>(), engine::ArgumentException);
+    EXPECT_EQ(orvo::TypedPreparedScene<InheritsTheName>().loadRequest->name, SampleScenes::Screen);
+}
+
+TEST_F(PreparedSceneTest, APreparedSceneIsShownOnceReadyAndLoadedAndThenStays) {
+    auto prepared = std::make_shared<orvo::TypedPreparedScene<NamedScreen>>();
+    EXPECT_EQ(prepared->type, std::type_index(typeid(NamedScreen)));
+    orvo::PreparedScene::Pending().push_back(prepared);
+    director_->Load(prepared->loadRequest);
+    ASSERT_TRUE(RunDirector());
+    const engine::Scene loaded = prepared->showRequest->Scene();
+    ASSERT_TRUE(loaded.isLoaded()) << "the load handed its scene to the show request";
+    EXPECT_EQ(loaded, prepared->loadRequest->Scene());
+
+    // Not ready: it waits.
+    orvo::PreparedScene::PollPending();
+    EXPECT_EQ(orvo::PreparedScene::Pending().size(), 1u);
+    EXPECT_TRUE(director_->Requests().empty());
+
+    prepared->ready = true;
+    orvo::PreparedScene::PollPending();
+    EXPECT_TRUE(orvo::PreparedScene::Pending().empty());
+    EXPECT_TRUE(director_->IsRunning(*prepared->showRequest));
+    auto* screen = Find<SampleScreen>(loaded.name());
+    ASSERT_NE(screen, nullptr);
+    StepFrames(3);
+    EXPECT_TRUE(screen->animator->enabled()) << "the show plays on the root";
+    ASSERT_TRUE(RunDirector());
+    EXPECT_FALSE(screen->hidden);
+    EXPECT_FLOAT_EQ(PanelScale(*screen), 1.0f);
+    StepFrames(3);
+    EXPECT_TRUE(loaded.isLoaded()) << "a shown scene is not unloaded at the end of its show";
+}
+
+TEST_F(PreparedSceneTest, AReadySceneThatIsNotLoadedYetWaits) {
+    auto prepared = std::make_shared<orvo::TypedPreparedScene<NamedScreen>>();
+    prepared->ready = true;
+    orvo::PreparedScene::Pending().push_back(prepared);
+    orvo::PreparedScene::PollPending();
+    EXPECT_EQ(orvo::PreparedScene::Pending().size(), 1u);
+    EXPECT_TRUE(director_->Requests().empty());
 }
 
 }  // namespace
