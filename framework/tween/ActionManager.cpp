@@ -26,6 +26,7 @@ void ActionManager::Run(ActionTarget& target, std::shared_ptr<ActionBase> action
     if (timeMode == ActionTimeMode::Default) {
         timeMode = useUnscaledTimeByDefault ? ActionTimeMode::Unscaled : ActionTimeMode::Scaled;
     }
+    ++changes_;
     ActionBase& started = *action;
     // Interval actions are stepped by the manager itself; IntervalAction keeps Step final.
     auto* interval = dynamic_cast<IntervalAction*>(action.get());
@@ -77,74 +78,102 @@ void ActionManager::Update(float deltaTime, float unscaledDeltaTime) {
         ~PassScope() {
             manager.entries_.EndIteration();
             manager.updating_ = false;
+            manager.currentRemoved_ = false;
             manager.currentKeepAlive_.reset();
         }
         PassScope(const PassScope&) = delete;
         PassScope& operator=(const PassScope&) = delete;
     } scope(*this);
+    // One loop over entries and their records, without a call per target: with thousands of
+    // targets of one action each, the per-entry overhead is the per-action overhead.
     TargetEntry* entry = nullptr;
-    while (entries_.MoveNext(entry))
-        StepEntry(entry, deltaTime, unscaledDeltaTime);
-}
-
-void ActionManager::StepEntry(TargetEntry* entry, float deltaTime, float unscaledDeltaTime) {
-    steppedEntryRemoved_ = false;
-    entry->actions.BeginIteration();
-    RunningAction* record = nullptr;
-    while (entry->actions.MoveNext(record)) {
-        currentRemoved_ = false;
-        bool endEntry = false;
-        try {
+    while (entries_.MoveNext(entry)) {
+        steppedEntryRemoved_ = false;
+        entry->actions.BeginIteration();
+        RunningAction* record = nullptr;
+        while (entry->actions.MoveNext(record)) {
             // Checked before every record: an earlier action may have freed the target.
-            if (entry->lifetime.expired()) {
-                engine::Debug::LogWarning("ActionManager: a target was destroyed with " +
-                                          std::to_string(entry->actions.Count()) +
-                                          " running action(s); they are stopped and dropped");
-                StopAllAt(entries_.Index());
-                endEntry = true;
-            } else {
-                const float dt =
-                    record->timeMode == ActionTimeMode::Unscaled ? unscaledDeltaTime : deltaTime;
-                // The action may start and stop actions, which moves records and entries: only
-                // what was read before the call is used after it.
-                bool done;
-                if (IntervalAction* interval = record->interval) {
-                    interval->Update(interval->Advance(dt));
-                    done = interval->Finished();
-                } else {
-                    ActionBase& action = *record->action;
-                    action.Step(dt);
-                    done = action.IsDone();
-                }
-                if (done && !currentRemoved_) {
-                    RemoveActionAt(entries_.Index(), entries_[entries_.Index()].actions.Index());
-                }
+            if (entry->lifetime.expired()) [[unlikely]] {
+                DropSteppedEntry();
+                if (!steppedEntryRemoved_) entry = &entries_[entries_.Index()];
+                break;
             }
-        } catch (const std::exception& exception) {
-            RemoveCurrentAfterFailure();
-            engine::Debug::LogException(exception);
-            endEntry = true;
-        } catch (...) {
-            RemoveCurrentAfterFailure();
-            engine::Debug::LogError("ActionManager::Update: an action threw a non-standard value");
-            endEntry = true;
+            const unsigned changes = changes_;
+            const bool failed = !StepRecord(*record, deltaTime, unscaledDeltaTime);
+            // Nothing was started, stopped or ended: the entry and its records are where they
+            // were.
+            if (changes == changes_ && !failed) [[likely]]
+                continue;
+            if (currentRemoved_) {
+                currentKeepAlive_.reset();
+                currentRemoved_ = false;
+            }
+            if (steppedEntryRemoved_) break;
+            entry = &entries_[entries_.Index()];
+            // After a failure the target's remaining actions wait for the next frame.
+            if (failed) break;
         }
-        if (currentRemoved_) currentKeepAlive_.reset();
-        // A dropped entry's records are gone; after a failure the target's remaining actions
-        // wait for the next frame.
-        if (steppedEntryRemoved_) return;
-        entry = &entries_[entries_.Index()];
-        if (endEntry) break;
+        if (!steppedEntryRemoved_) entry->actions.EndIteration();
     }
-    entry->actions.EndIteration();
 }
 
-void ActionManager::RemoveCurrentAfterFailure() {
-    if (currentRemoved_ || steppedEntryRemoved_) return;
+bool ActionManager::StepRecord(const RunningAction& record, float deltaTime,
+                               float unscaledDeltaTime) {
     try {
-        RemoveActionAt(entries_.Index(), entries_[entries_.Index()].actions.Index());
+        const float dt =
+            record.timeMode == ActionTimeMode::Unscaled ? unscaledDeltaTime : deltaTime;
+        // The action may start and stop actions, which moves records and entries: only what was
+        // read before the call is used after it.
+        bool done;
+        if (IntervalAction* interval = record.interval) [[likely]] {
+            interval->Update(interval->Advance(dt));
+            done = interval->Finished();
+        } else {
+            ActionBase& action = *record.action;
+            action.Step(dt);
+            done = action.IsDone();
+        }
+        if (done && !currentRemoved_) RemoveSteppedRecord();
+        return true;
     } catch (const std::exception& exception) {
-        engine::Debug::LogException(exception);
+        FailSteppedRecord(&exception);
+    } catch (...) {
+        FailSteppedRecord(nullptr);
+    }
+    return false;
+}
+
+void ActionManager::DropSteppedEntry() {
+    try {
+        engine::Debug::LogWarning("ActionManager: a target was destroyed with " +
+                                  std::to_string(entries_[entries_.Index()].actions.Count()) +
+                                  " running action(s); they are stopped and dropped");
+        StopAllAt(entries_.Index());
+    } catch (const std::exception& exception) {
+        FailSteppedRecord(&exception);
+    } catch (...) {
+        FailSteppedRecord(nullptr);
+    }
+    currentKeepAlive_.reset();
+    currentRemoved_ = false;
+}
+
+void ActionManager::RemoveSteppedRecord() {
+    RemoveActionAt(entries_.Index(), entries_[entries_.Index()].actions.Index());
+}
+
+void ActionManager::FailSteppedRecord(const std::exception* exception) {
+    if (!currentRemoved_ && !steppedEntryRemoved_) {
+        try {
+            RemoveSteppedRecord();
+        } catch (const std::exception& stopFailure) {
+            engine::Debug::LogException(stopFailure);
+        }
+    }
+    if (exception != nullptr) {
+        engine::Debug::LogException(*exception);
+    } else {
+        engine::Debug::LogError("ActionManager::Update: an action threw a non-standard value");
     }
 }
 
@@ -184,6 +213,7 @@ void ActionManager::RemoveActionAt(int entryIndex, int actionIndex) {
     }
     // Taken out before Stop runs, so a throwing Stop leaves no half-removed record behind.
     entry.actions.RemoveAt(actionIndex);
+    ++changes_;
     if (entry.actions.Count() == 0) Recycle(DetachEntry(entryIndex));
     action->Stop();
 }
@@ -211,6 +241,7 @@ ActionManager::ActionRecords ActionManager::DetachEntry(int entryIndex) {
     if (IsSteppedEntry(entryIndex)) steppedEntryRemoved_ = true;
     ActionRecords actions = std::move(entries_[entryIndex].actions);
     entries_.RemoveAt(entryIndex);
+    ++changes_;
     return actions;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -80,13 +81,20 @@ class ActionManager {
     void Recycle(ActionRecords records);
     ActionRecords SpareRecords();
     bool IsSteppedEntry(int entryIndex) const;
-    void StepEntry(TargetEntry* entry, float deltaTime, float unscaledDeltaTime);
-    void RemoveCurrentAfterFailure();
+    // Step the record's action; false when it failed (it is then removed and logged).
+    inline bool StepRecord(const RunningAction& record, float deltaTime, float unscaledDeltaTime);
+    // The rare turns of a step, kept out of its loop.
+    [[gnu::noinline]] void DropSteppedEntry();
+    [[gnu::noinline]] void RemoveSteppedRecord();
+    [[gnu::noinline]] void FailSteppedRecord(const std::exception* exception);
 
     IterableList<TargetEntry> entries_;
     // Record lists of dropped entries, kept with their capacity, so targets coming and going
     // allocate nothing in steady state.
     std::vector<ActionRecords> spare_;
+    // Counts every record and entry added or removed: a pass compares it around each action
+    // and looks again at its entry only when the action started or stopped something.
+    unsigned changes_ = 0;
     bool updating_ = false;
     // Set when the entry being stepped is dropped during its own step.
     bool steppedEntryRemoved_ = false;
