@@ -1,5 +1,6 @@
 // A text label of 500 characters: one layout and mesh rebuild, against the engine's own text
-// layout of the same text into quads; and a frame of a label whose text did not change.
+// layout of the same text into quads; a frame of a label whose text did not change; a frame of
+// a fading label.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -79,6 +80,21 @@ void BM_TextLabelUnchangedFrame500(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TextLabelUnchangedFrame500)->Unit(benchmark::kMicrosecond);
+
+// A fade: each frame a new alpha, written into the label's private material; no mesh rebuild.
+void BM_TextLabelFadeFrame500(benchmark::State& state) {
+    engine::HeadlessRuntime runtime;
+    const auto font = LoadFont();
+    orvo::TextLabel* label = MakeLabel(font);
+    float alpha = 0.5f;
+    for (auto _ : state) {
+        alpha = alpha == 0.5f ? 0.25f : 0.5f;
+        label->SetColor({0, 0, 0, alpha});
+        label->UpdateLabel(true);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TextLabelFadeFrame500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/EffectContent.h"
 #include "content/SoundContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,7 @@
 #include "framework/core/InputSwitch.h"
 #include "framework/core/PlatformSettings.h"
 #include "framework/core/SettingsAsset.h"
+#include "framework/effects/ParticleEffect.h"
 #include "framework/scenes/DialogManager.h"
 #include "framework/scenes/SceneDirector.h"
 #include "framework/storage/JsonObject.h"
@@ -97,6 +99,8 @@ std::shared_ptr<engine::Object> LoadSettings(const std::string& filePath, const 
 void RegisterFrameworkContent() {
     engine::Resources::RegisterPrefab(std::string(orvo::Game::HostPrefabPath), BuildHost);
     engine::Resources::RegisterFileLoader("settings", LoadSettings);
+    engine::Resources::RegisterPrefab(std::string(orvo::ParticleEffect::PrefabPath),
+                                      BuildParticleEffect);
 }
 
 }  // namespace content

@@ -2,8 +2,9 @@
 
 namespace content {
 
-// Register the framework's resources: the host prefab and the settings asset. Call once at
-// start-up, before the first host look-up; calling again re-registers the same builders.
+// Register the framework's resources: the host prefab, the settings asset and the particle
+// effect prefab. Call once at start-up, before the first host look-up; calling again
+// re-registers the same builders.
 void RegisterFrameworkContent();
 
 }  // namespace content

@@ -12,13 +12,17 @@ namespace content {
 // Small scenes that take every road of the scene director and the dialog manager: two screens
 // and two dialogs, each with a canvas, a panel and an animator whose "Show" and "Hide" states
 // scale the panel in and out over TransitionSeconds and report their ends with OnShown and
-// OnHidden.
+// OnHidden. The first screen's panel has a button that opens the notice; the notice's panel
+// has a vertically scrolling list.
 struct SampleScenes {
     static constexpr const char* Screen = "Sample Screen";
     static constexpr const char* OtherScreen = "Sample Screen B";
     static constexpr const char* Notice = "Sample Notice";
     static constexpr const char* Question = "Sample Question";
     static constexpr float TransitionSeconds = 0.2f;
+    // The screen's button that opens the notice, and the notice's scrolling list.
+    static constexpr const char* NoticeButton = "Notice Button";
+    static constexpr const char* ScrollList = "Scroll List";
 };
 
 // The sample screens' root: keeps the data it was opened with.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,11 @@
 #include "engine/math/Vector3.h"
 #include "engine/util/Random.h"
 #include "engine/util/Version.h"
+
+namespace engine {
+class Component;
+class Font;
+}  // namespace engine
 
 namespace orvo {
 
@@ -78,6 +84,25 @@ class Utils {
     static float ParseFloat(std::string_view text, float fallback);
     // Parse a decimal int with optional surrounding white space and sign; the fallback otherwise.
     static std::int32_t ParseInt(std::string_view text, std::int32_t fallback);
+
+    // Tags of the press and pop tweens; each animation stops both first, so they never overlap.
+    static constexpr int kPopTag = 69;
+    static constexpr int kPressTag = 96;
+    // The name of the objects FloatingText makes.
+    static constexpr std::string_view kFloatingTextName = "FloatingText";
+    // The animations below are built from tweens and text labels, which build on this layer;
+    // they are defined beside the label (framework/ui/UtilsAnimations.cpp) so that this file
+    // stays below them.
+    //
+    // Squeeze the target's object to 0.8 in x and y, then spring it back to 1.
+    static void PressAnimation(engine::Component& target);
+    // Swell the target's object to 1.2 in x and y, then spring it back to 1.
+    static void PopAnimation(engine::Component& target);
+    // Show the text at a world position as a new label that rises by rise and fades out over
+    // 1.5 s, then is destroyed.
+    static void FloatingText(const std::string& text, std::shared_ptr<engine::Font> font,
+                             int fontSize, engine::Color color, engine::Vector3 position,
+                             float rise);
 };
 
 // Return min when value compares below min, else max when it compares above max, else value.

@@ -97,6 +97,27 @@ void SyncDirectory(const fs::path& file) {
                        std::error_code(error, std::generic_category()));
 }
 
+// The folders a logical name passes through inside the data folder: a link there would lead a save
+// or a load outside it, so none is followed. (The data folder itself may be a link its user made.)
+std::optional<fs::path> LinkedFolder(const std::string& name) {
+    const fs::path parent = fs::path(name).parent_path();
+    if (parent.empty()) return std::nullopt;
+    fs::path folder(FileStorage::StorageDirectory());
+    for (const fs::path& part : parent) {
+        folder /= part;
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(folder, ec))) return folder;
+    }
+    return std::nullopt;
+}
+
+void RequirePlainFolders(const std::string& name) {
+    if (const auto folder = LinkedFolder(name)) {
+        throw engine::IOException("FileStorage: '" + name + "' lies behind the link '" +
+                                  folder->string() + "', which is not followed");
+    }
+}
+
 void Report(const FileStorage::ErrorCallback& onError, const std::exception& error) {
     if (onError) onError(error);
 }
@@ -152,7 +173,7 @@ bool FileStorage::Exists(const std::string& name) {
 }
 
 bool FileStorage::Exists(const std::string& name, FileVariant variant) {
-    return FileExists(FullPath(name, variant));
+    return !LinkedFolder(name) && FileExists(FullPath(name, variant));
 }
 
 void FileStorage::Copy(const std::string& name, const std::string& newName, bool overwrite) {
@@ -166,10 +187,14 @@ void FileStorage::Copy(const std::string& name, const std::string& newName, bool
 
 void FileStorage::Copy(const std::string& name, FileVariant variant, const std::string& newName,
                        FileVariant newVariant, bool overwrite) {
+    RequirePlainFolders(name);
+    RequirePlainFolders(newName);
     CopyFile(FullPath(name, variant), FullPath(newName, newVariant), overwrite);
 }
 
 void FileStorage::Move(const std::string& name, const std::string& newName) {
+    RequirePlainFolders(name);
+    RequirePlainFolders(newName);
     const fs::path from = FullPath(name, FileVariant::Main);
     const fs::path to = FullPath(newName, FileVariant::Main);
     if (!FileExists(from)) {
@@ -184,6 +209,8 @@ void FileStorage::Move(const std::string& name, const std::string& newName) {
 
 bool FileStorage::MoveVariant(const std::string& name, FileVariant variant,
                               const std::string& newName, FileVariant newVariant, bool overwrite) {
+    RequirePlainFolders(name);
+    RequirePlainFolders(newName);
     const fs::path from = FullPath(name, variant);
     const fs::path to = FullPath(newName, newVariant);
     if (!FileExists(from)) return false;
@@ -200,12 +227,15 @@ void FileStorage::Delete(const std::string& name) {
 }
 
 void FileStorage::Delete(const std::string& name, FileVariant variant) {
+    // What lies behind a link is not ours to delete.
+    if (LinkedFolder(name)) return;
     const fs::path path = FullPath(name, variant);
     if (FileExists(path)) RemoveFile(path);
 }
 
 void FileStorage::CommitTemp(const std::string& name) {
     // Without a complete temp file there is nothing to commit, and the main file must stay.
+    RequirePlainFolders(name);
     const fs::path temp = FullPath(name, FileVariant::Temp);
     if (!FileExists(temp)) {
         ThrowFileError("commit", temp, std::make_error_code(std::errc::no_such_file_or_directory));
@@ -217,11 +247,13 @@ void FileStorage::CommitTemp(const std::string& name) {
 }
 
 std::unique_ptr<CommitStream> FileStorage::OpenTempForWrite(const std::string& name) {
+    RequirePlainFolders(name);
     return CommitStream::OpenWrite(name, FullPath(name, FileVariant::Temp));
 }
 
 std::unique_ptr<CommitStream> FileStorage::OpenForRead(const std::string& name,
                                                        FileVariant variant) {
+    RequirePlainFolders(name);
     return CommitStream::OpenRead(FullPath(name, variant));
 }
 
@@ -312,6 +344,11 @@ int FileStorage::LoadVariant(const std::string& name, FileVariant variant, const
                              const ErrorCallback& onError) {
     engine::Debug::Log("FileStorage: loading '" + name + "' (" + FileVariantName(variant) + ")");
     const std::string path = FullPath(name, variant);
+    if (const auto folder = LinkedFolder(name)) {
+        engine::Debug::LogWarning("FileStorage: '" + name + "' lies behind the link '" +
+                                  folder->string() + "', which is not followed");
+        return kMissing;
+    }
     if (!FileExists(path)) return kMissing;
     engine::Debug::Log("FileStorage: reading '" + path + "'");
     std::unique_ptr<CommitStream> stream;

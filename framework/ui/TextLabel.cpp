@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -32,6 +35,36 @@ bool SameColor(engine::Color a, engine::Color b) {
     return a == b;
 }
 
+// The materials fully opaque labels share, one per font texture. Held weakly: a material lives
+// while a renderer draws with it, so no font texture or shader outlives the runtime that made it
+// through this list.
+std::vector<std::weak_ptr<engine::Material>>& SharedMaterials() {
+    static std::vector<std::weak_ptr<engine::Material>> materials;
+    return materials;
+}
+
+int AlphaId() {
+    static const int id = engine::Shader::PropertyToID(TextLabel::kAlphaProperty);
+    return id;
+}
+
+bool IsShared(const std::shared_ptr<engine::Material>& material) {
+    if (!material) return false;
+    // Membership, not the name: a font with an empty name must not make its shared material
+    // look private (its alpha would then be written into every label of the font).
+    for (const std::weak_ptr<engine::Material>& entry : SharedMaterials())
+        if (entry.lock() == material) return true;
+    return false;
+}
+
+// The whole units of a rect side as a wrap limit; what is not a finite positive length is 0.
+int WholeUnits(float length) {
+    if (!(length > 0.0f)) return 0;
+    if (length >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(length);
+}
+
 }  // namespace
 
 void TextLabel::LineLayout::AddLine(std::u32string line, float width) {
@@ -56,12 +89,39 @@ float TextLabel::LineLayout::Width() const noexcept {
 void TextLabel::Awake() {
     if (GetComponent<engine::MeshFilter>() == nullptr)
         gameObject().AddComponent<engine::MeshFilter>();
-    engine::MeshRenderer* renderer = MeshRenderer();
-    renderer->SetSortingOrder(sortingOrder);
-    // The glyph UVs of the old texture are stale: the next frame requests and builds again.
-    rebuiltToken = engine::Font::textureRebuilt().Add([this](engine::Font& rebuilt) {
-        if (&rebuilt == font.get()) Mark(MeshDirty);
-    });
+    // Our renderer has no shadow, probe or motion-vector settings to turn off; the sorting
+    // order is all there is to set up.
+    MeshRenderer()->SetSortingOrder(sortingOrder);
+    rebuiltToken = engine::Font::textureRebuilt().Add(
+        [this](engine::Font& rebuilt) { OnFontTextureRebuilt(rebuilt); });
+}
+
+void TextLabel::OnFontTextureRebuilt(engine::Font& rebuilt) {
+    if (&rebuilt != font.get()) return;
+    // Its own request rebuilt the texture: the layout that follows reads the new UVs.
+    if (Requester() == this) {
+        Mark(MeshDirty);
+        return;
+    }
+    // Another label's request took its glyphs out while it was laying out: again next frame.
+    if (busy > 0) {
+        stale = true;
+        return;
+    }
+    Mark(MeshDirty);
+    // A notification raised inside such a rebuild waits for the next frame, so labels whose
+    // glyphs do not fit the texture together take turns instead of recursing, one level per
+    // label.
+    static int rebuilding = 0;
+    if (rebuilding > 0) return;
+    ++rebuilding;
+    try {
+        UpdateLabel(false);
+    } catch (...) {
+        --rebuilding;
+        throw;
+    }
+    --rebuilding;
 }
 
 void TextLabel::LateUpdate() {
@@ -75,6 +135,25 @@ void TextLabel::OnDestroy() {
         filter->SetMesh(nullptr);
     }
     mesh.reset();
+    // Shared materials stay for the other labels of the font.
+    if (engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>())
+        DestroyMaterial(renderer->sharedMaterial());
+}
+
+void TextLabel::OnRectTransformDimensionsChange() {
+    engine::MonoBehaviour::OnRectTransformDimensionsChange();
+    if (sizeMode == static_cast<int>(LabelSizeMode::FitInRect)) {
+        if (engine::RectTransform* rect = RectTransform()) {
+            SetMaxWidth(WholeUnits(rect->rect().width));
+            SetMaxHeight(WholeUnits(rect->rect().height));
+        }
+    } else if (sizeMode == static_cast<int>(LabelSizeMode::ResizeRect)) {
+        if (engine::RectTransform* rect = RectTransform()) rect->SetSizeDelta(Size());
+    }
+}
+
+engine::RectTransform* TextLabel::RectTransform() {
+    return dynamic_cast<engine::RectTransform*>(&transform());
 }
 
 engine::MeshRenderer* TextLabel::MeshRenderer() {
@@ -156,26 +235,146 @@ void TextLabel::SetColor(engine::Color value) {
     color = value;
 }
 
+void TextLabel::SetSizeMode(int value) {
+    if (value == sizeMode) return;
+    if (value != static_cast<int>(LabelSizeMode::None) && RectTransform() == nullptr) {
+        engine::Debug::LogError("TextLabel '" + name() + "': size mode " + std::to_string(value) +
+                                " needs a RectTransform; the mode stays " +
+                                std::to_string(sizeMode));
+        return;
+    }
+    sizeMode = value;
+    if (value == static_cast<int>(LabelSizeMode::FitInRect)) {
+        Mark(MeshDirty);
+        OnRectTransformDimensionsChange();
+        return;
+    }
+    SetMaxWidth(0);
+    SetMaxHeight(0);
+    // The engine has no layout system to tell about the new size.
+    if (value == static_cast<int>(LabelSizeMode::ResizeRect)) OnRectTransformDimensionsChange();
+}
+
 void TextLabel::SetSortingOrder(int value) {
     sortingOrder = value;
     if (engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>())
         renderer->SetSortingOrder(value);
 }
 
+const TextLabel*& TextLabel::Requester() {
+    static const TextLabel* requester = nullptr;
+    return requester;
+}
+
+TextLabel::BusyScope::BusyScope(TextLabel& label) : label(label) {
+    ++label.busy;
+}
+
+TextLabel::BusyScope::~BusyScope() {
+    if (--label.busy > 0 || !label.stale) return;
+    label.stale = false;
+    label.Mark(MeshDirty);
+}
+
+void TextLabel::RequestCharacters() {
+    const TextLabel* outer = Requester();
+    Requester() = this;
+    try {
+        font->RequestCharactersInTexture(text, fontSize);
+    } catch (...) {
+        Requester() = outer;
+        throw;
+    }
+    Requester() = outer;
+    charactersRequested = true;
+}
+
 void TextLabel::UpdateLabel(bool requestCharacters) {
     if (!font) return;
-    if (requestCharacters && !charactersRequested && UsableSize()) {
-        font->RequestCharactersInTexture(text, fontSize);
-        charactersRequested = true;
-    }
+    const BusyScope scope(*this);
+    if (requestCharacters && !charactersRequested && UsableSize()) RequestCharacters();
     if ((dirty & MaterialDirty) != 0) UpdateMaterial();
-    if ((dirty & MeshDirty) != 0) BuildMesh();
+    if ((dirty & MeshDirty) != 0) {
+        BuildMesh();
+        if (sizeMode == static_cast<int>(LabelSizeMode::ResizeRect)) {
+            if (engine::RectTransform* rect = RectTransform()) rect->SetSizeDelta(Size());
+        }
+    }
     dirty = 0;
 }
 
+std::shared_ptr<engine::Texture> TextLabel::FontTexture() {
+    if (const std::shared_ptr<engine::Material>& source = font->material())
+        return source->mainTexture();
+    return font->texture();
+}
+
+std::shared_ptr<engine::Material> TextLabel::CreateMaterial(std::string materialName) {
+    std::shared_ptr<engine::Shader> shader = engine::Shader::Find(kShaderName);
+    if (!shader) return nullptr;
+    std::shared_ptr<engine::Material> material;
+    if (const std::shared_ptr<engine::Material>& source = font->material()) {
+        material = std::make_shared<engine::Material>(*source);
+        material->SetShader(std::move(shader));
+    } else {
+        material = std::make_shared<engine::Material>(std::move(shader));
+        material->SetMainTexture(font->texture());
+    }
+    material->SetName(std::move(materialName));
+    // Unset values read 0 on the device: a material that never faded draws at full alpha.
+    material->SetFloat(AlphaId(), 1.0f);
+    return material;
+}
+
+std::shared_ptr<engine::Material> TextLabel::SharedMaterialFor(const engine::Texture* texture) {
+    std::vector<std::weak_ptr<engine::Material>>& shared = SharedMaterials();
+    for (auto entry = shared.begin(); entry != shared.end();) {
+        std::shared_ptr<engine::Material> material = entry->lock();
+        if (!material) {
+            entry = shared.erase(entry);
+            continue;
+        }
+        if (material->mainTexture().get() == texture) return material;
+        ++entry;
+    }
+    std::shared_ptr<engine::Material> material = CreateMaterial(font->name());
+    if (material) shared.push_back(material);
+    return material;
+}
+
+void TextLabel::DestroyMaterial(const std::shared_ptr<engine::Material>& material) {
+    if (!material || IsShared(material)) return;
+    engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>();
+    if (renderer != nullptr && renderer->sharedMaterial() == material)
+        renderer->SetSharedMaterial(nullptr);
+}
+
 void TextLabel::UpdateMaterial() {
-    // Every label of a font draws with the font's own material.
-    if (font) MeshRenderer()->SetSharedMaterial(font->material());
+    if (!font) return;
+    engine::MeshRenderer* renderer = MeshRenderer();
+    std::shared_ptr<engine::Material> current = renderer->sharedMaterial();
+    const std::shared_ptr<engine::Texture> texture = FontTexture();
+    // After a font change the renderer still holds the old font's material: drop it, so the
+    // refresh below takes one of the new font.
+    if (current && current->mainTexture() != texture) {
+        DestroyMaterial(current);
+        renderer->SetSharedMaterial(nullptr);
+        current.reset();
+    }
+    const float alpha = color.a;
+    if (alpha == 1.0f) {
+        if (IsShared(current)) return;
+        DestroyMaterial(current);
+        renderer->SetSharedMaterial(SharedMaterialFor(texture.get()));
+        return;
+    }
+    // Any other alpha, above 1 too, goes to a private copy: written into the shared material it
+    // would change every opaque label of the font.
+    if (!current || IsShared(current)) {
+        current = CreateMaterial(std::string());
+        renderer->SetSharedMaterial(current);
+    }
+    if (current) current->SetFloat(AlphaId(), alpha);
 }
 
 bool TextLabel::UsableSize() const {
@@ -198,8 +397,8 @@ float TextLabel::ScaledAscent() const {
 std::optional<TextLabel::LineLayout> TextLabel::BreakLines() {
     if (!font || text.empty()) return std::nullopt;
     if (!UsableSize()) return std::nullopt;
-    font->RequestCharactersInTexture(text, fontSize);
-    charactersRequested = true;
+    const BusyScope scope(*this);
+    RequestCharacters();
     const std::u32string chars = engine::Utf8::ToCodePoints(text);
     const int step = LineStep();
     // A limit of L lines lets the layout hold L + 1 before it stops.
@@ -403,6 +602,56 @@ engine::Vector2 TextLabel::Size() {
         }
     }
     return cachedSize;
+}
+
+engine::Vector3 TextLabel::GetScale() {
+    return transform().localScale();
+}
+void TextLabel::SetScale(engine::Vector3 value) {
+    transform().SetLocalScale(value);
+}
+engine::Vector3 TextLabel::GetPosition() {
+    return transform().position();
+}
+void TextLabel::SetPosition(engine::Vector3 value) {
+    transform().SetPosition(value);
+}
+engine::Vector3 TextLabel::GetLocalPosition() {
+    return transform().localPosition();
+}
+void TextLabel::SetLocalPosition(engine::Vector3 value) {
+    transform().SetLocalPosition(value);
+}
+engine::Vector3 TextLabel::GetRotation() {
+    return transform().rotation().eulerAngles();
+}
+void TextLabel::SetRotation(engine::Vector3 value) {
+    transform().SetRotation(engine::Quaternion::Euler(value));
+}
+engine::Vector3 TextLabel::GetLocalRotation() {
+    return transform().localRotation().eulerAngles();
+}
+void TextLabel::SetLocalRotation(engine::Vector3 value) {
+    transform().SetLocalRotation(engine::Quaternion::Euler(value));
+}
+bool TextLabel::IsActive() {
+    return gameObject().activeInHierarchy();
+}
+void TextLabel::SetActive(bool value) {
+    gameObject().SetActive(value);
+}
+
+void TextLabel::RunAction(std::shared_ptr<ActionBase> action, ActionTimeMode timeMode) {
+    ActionManager::Instance().Run(*this, std::move(action), timeMode);
+}
+void TextLabel::StopAction(const ActionBase& action) {
+    ActionManager::Instance().StopAction(*this, action);
+}
+void TextLabel::StopActionByTag(int tag) {
+    ActionManager::Instance().StopActionByTag(*this, tag);
+}
+void TextLabel::StopAllActions() {
+    ActionManager::Instance().StopAllActions(*this);
 }
 
 }  // namespace orvo

@@ -4,11 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/RectTransform.h"
+#include "engine/gesture/GestureDriver.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputDriver.h"
+#include "engine/physics2d/Physics2DDriver.h"
+#include "engine/render/Camera.h"
+#include "engine/sprite/SlicedSprite.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 #include "framework/scenes/SceneRequests.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/ui/Button.h"
+#include "framework/ui/ScrollArea.h"
 #include "tests/content/SceneTestFixture.h"
 
 namespace content {
@@ -348,6 +359,76 @@ TEST_F(DialogManagerTest, ClosingADialogWithoutAnyRequestToTakeItAwayThrows) {
     EXPECT_FALSE(dialog->closed);
     dialog->request = keep;
     dialog->Close();
+    ASSERT_TRUE(Settle());
+}
+
+// The sample scenes' widgets under real touches: the screen's button, whose reaction its
+// builder wired, and the notice's scrolling list.
+class SampleWidgetsTest : public DialogManagerTest {
+  protected:
+    SampleWidgetsTest() : input_(runtime()), physics2d_(runtime()), gestures_(runtime()) {
+        engine::Screen::Reset();
+        engine::Application::SetTargetFrameRate(-1);
+    }
+    ~SampleWidgetsTest() override {
+        engine::Screen::Reset();
+        engine::Application::Reset();
+    }
+
+    engine::Vector2 OnScreen(const engine::Component& component) const {
+        return game_->screenCamera->WorldToScreenPoint(component.transform().position());
+    }
+    void Touch(engine::TouchPhase phase, engine::Vector2 at) {
+        engine::Input::InjectTouch(0, phase, at);
+        StepFrames(1);
+    }
+
+  private:
+    engine::InputDriver input_;
+    engine::Physics2DDriver physics2d_;
+    engine::GestureDriver gestures_;
+};
+
+TEST_F(SampleWidgetsTest, TheScreensButtonOpensTheNoticeWithAScrollingList) {
+    auto show = std::make_shared<orvo::SceneShowRequest>(SampleScenes::Screen, std::any(), "Show",
+                                                         nullptr, "", true);
+    director_->Load(show);
+    ASSERT_TRUE(RunDirector());
+    auto* button = Find<orvo::Button>(std::string(SampleScenes::Screen) + " #1");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->gameObject().name(), SampleScenes::NoticeButton);
+    StepFrames(5);
+    EXPECT_EQ(manager_->Current(), nullptr);
+
+    const engine::Vector2 at = OnScreen(*button);
+    Touch(engine::TouchPhase::Began, at);
+    Touch(engine::TouchPhase::Ended, at);
+    SampleDialog* dialog = WaitShown(SampleScenes::NoticeButton);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->gameObject().scene().name(), std::string(SampleScenes::Notice) + " #1");
+
+    // The list fills its view, and so do its sliced sprite (at its mesh scale of 2) and its hit
+    // area; a drag upwards scrolls it up, never sideways.
+    auto* list = orvo::FindInScene<orvo::ScrollArea>(dialog->gameObject().scene());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ViewSize(), engine::Vector2(300.0f, 200.0f));
+    EXPECT_EQ(list->GetComponent<engine::SlicedSprite>()->dimensions(),
+              engine::Vector2(150.0f, 100.0f));
+    const engine::Vector2 from = OnScreen(*list);
+    const engine::Vector3 start = list->transform().localPosition();
+    Touch(engine::TouchPhase::Began, from);
+    for (int i = 1; i <= 3; ++i)
+        Touch(engine::TouchPhase::Moved,
+              from + engine::Vector2(0.0f, 10.0f * static_cast<float>(i)));
+    const engine::Vector3 moved = list->transform().localPosition();
+    const engine::Camera& camera = *game_->screenCamera;
+    const float fingerUp = camera.ScreenToWorldPoint({from.x, from.y + 30.0f, 0.0f}).y -
+                           camera.ScreenToWorldPoint({from.x, from.y, 0.0f}).y;
+    EXPECT_NEAR(moved.y - start.y, fingerUp, 1e-3f);
+    EXPECT_EQ(moved.x, start.x);
+    Touch(engine::TouchPhase::Ended, from + engine::Vector2(0.0f, 30.0f));
+
+    EXPECT_TRUE(dialog->Answer("done"));
     ASSERT_TRUE(Settle());
 }
 

@@ -19,6 +19,7 @@
 #include "framework/core/PlatformSettings.h"
 #include "framework/sound/SoundManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/HostScope.h"
 #include "tests/support/TempDirectory.h"
 
 namespace content {
@@ -26,17 +27,7 @@ namespace {
 
 class FrameworkContentTest : public engine::EngineTest {
   protected:
-    FrameworkContentTest() {
-        orvo::Game::ResetProcessState();
-        orvo::SettingsAsset::ClearCachedInstance();
-        RegisterFrameworkContent();
-    }
-    ~FrameworkContentTest() override {
-        engine::Resources::Unregister(std::string(orvo::Game::HostPrefabPath));
-        engine::Resources::Unregister(std::string(orvo::SettingsAsset::ResourcePath));
-        orvo::SettingsAsset::ClearCachedInstance();
-        orvo::Game::ResetProcessState();
-    }
+    orvo::testing::HostScope host_{[] { RegisterFrameworkContent(); }};
 };
 
 TEST_F(FrameworkContentTest, TheHostPrefabStartsARunningHostWithInput) {

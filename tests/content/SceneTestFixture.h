@@ -15,6 +15,7 @@
 #include "framework/scenes/SceneDirector.h"
 #include "framework/scenes/SceneSound.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/HostScope.h"
 
 namespace content {
 
@@ -22,10 +23,6 @@ namespace content {
 class SceneTest : public engine::EngineTest {
   protected:
     SceneTest() {
-        orvo::Game::ResetProcessState();
-        orvo::SettingsAsset::ClearCachedInstance();
-        RegisterFrameworkContent();
-        RegisterSampleScenes();
         game_ = orvo::Game::Instance();
         director_ = orvo::SceneDirector::Instance();
     }
@@ -33,10 +30,6 @@ class SceneTest : public engine::EngineTest {
         orvo::SceneSound::LoadClip = nullptr;
         orvo::SceneSound::PlaySound = nullptr;
         orvo::SceneSound::SetDialogSnapshot = nullptr;
-        engine::Resources::Unregister(std::string(orvo::Game::HostPrefabPath));
-        engine::Resources::Unregister(std::string(orvo::SettingsAsset::ResourcePath));
-        orvo::SettingsAsset::ClearCachedInstance();
-        orvo::Game::ResetProcessState();
     }
 
     // Step frames until the condition holds; false when it did not within the frames.
@@ -57,6 +50,10 @@ class SceneTest : public engine::EngineTest {
         return orvo::FindInScene<T>(engine::SceneManager::GetSceneByName(sceneName));
     }
 
+    orvo::testing::HostScope host_{[] {
+        RegisterFrameworkContent();
+        RegisterSampleScenes();
+    }};
     orvo::Game* game_ = nullptr;
     orvo::SceneDirector* director_ = nullptr;
 };

@@ -495,8 +495,25 @@ void PhysicsWorld2D::AddShape(ColliderRecord& record, std::int32_t slot,
     record.layer = collider.gameObject().layer();
     b2Fixture* fixture = bodyRecord(record.body).body->CreateFixture(&def);
     record.fixtures.push_back(fixture);
+    WakeBodiesUnder(*fixture);
     if (fixture->GetBody()->GetType() == b2_staticBody) staticCasts_.Insert(fixture);
     movingStale_ = true;
+}
+
+void PhysicsWorld2D::WakeBodiesUnder(const b2Fixture& fixture) {
+    // A sleeping body updates none of its contacts, so one resting where a collider appears
+    // (added, enabled, or switched to a trigger) would never meet it.
+    class Waker : public b2QueryCallback {
+      public:
+        bool ReportFixture(b2Fixture* other) override {
+            b2Body* body = other->GetBody();
+            if (body->GetType() != b2_staticBody && !body->IsAwake()) body->SetAwake(true);
+            return true;
+        }
+    };
+    Waker waker;
+    for (int child = 0; child < fixture.GetShape()->GetChildCount(); ++child)
+        world_.QueryAABB(&waker, fixture.GetAABB(child));
 }
 
 void PhysicsWorld2D::RefreshCollider(std::int32_t slot) {

@@ -193,6 +193,7 @@ class PhysicsWorld2D final : public TransformWatcher, private b2ContactFilter {
     void AddShape(ColliderRecord& record, std::int32_t slot, const ColliderShape2D& shape,
                   const std::array<float, 6>& affine);
     void ApplyMass(BodyRecord& body);
+    void WakeBodiesUnder(const b2Fixture& fixture);
     void RefreshCollider(std::int32_t slot);
     void SyncBody(BodyRecord& body);
     void PrepareBodies(float dt);

@@ -127,6 +127,44 @@ TEST_F(MessageTest, TriggersMeetBodiesThatAreNotDynamic) {
     EXPECT_EQ(zoneListener->Count("TriggerEnter Tile"), 0);
 }
 
+TEST_F(MessageTest, ASleepingBodyMeetsAColliderThatAppearsWhereItRests) {
+    // A sleeping body updates no contacts, so a trigger switched on (or a collider added) over
+    // it must wake it, or the two would never meet.
+    struct Case {
+        const char* label;
+        bool addLater;  // add the zone's collider later, else enable a disabled one
+    };
+    for (const Case c : {Case{"enabled later", false}, Case{"added later", true}}) {
+        SCOPED_TRACE(c.label);
+        MakeBox("Ground", {0.0f, -100.0f}, {1000.0f, 40.0f});
+        Rigidbody2D* crate = MakeBody("Crate", {0.0f, -60.0f}, {40.0f, 40.0f});
+        GameObject* zoneObject = GameObject::Create("Zone");
+        auto* zoneListener = zoneObject->AddComponent<Listener>();
+        BoxCollider2D* zone = nullptr;
+        if (!c.addLater) {
+            zone = zoneObject->AddComponent<BoxCollider2D>();
+            zone->SetSize({200.0f, 200.0f});
+            zone->SetIsTrigger(true);
+            zone->SetEnabled(false);
+        }
+        StepSeconds(2.0);
+        ASSERT_TRUE(crate->IsSleeping());
+
+        if (c.addLater) {
+            zone = zoneObject->AddComponent<BoxCollider2D>();
+            zone->SetSize({200.0f, 200.0f});
+            zone->SetIsTrigger(true);
+        } else {
+            zone->SetEnabled(true);
+        }
+        StepFrames(2);
+        EXPECT_EQ(zoneListener->Count("TriggerEnter Crate"), 1);
+        Object::DestroyImmediate(&crate->gameObject());
+        Object::DestroyImmediate(zoneObject);
+        Object::DestroyImmediate(GameObject::Find("Ground"));
+    }
+}
+
 TEST_F(MessageTest, BodyDestroyedInsideTriggerStayIsGoneAfterTheStep) {
     MakeZoneWithVisitor();
     Handle<GameObject> visitorObject(&visitor->gameObject());

@@ -20,6 +20,7 @@
 #include "framework/tween/GameObjectTarget.h"
 #include "tests/framework/tween/ActionFakes.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/HostScope.h"
 
 namespace orvo {
 namespace {
@@ -57,21 +58,16 @@ void RegisterHost(bool withGame = true, bool withInput = true) {
     });
 }
 
-// Registers the test host prefab and restores the host's statics around a test.
+// The test host around a test, with an empty journal at both ends.
 class HostScope {
   public:
-    HostScope() {
-        Game::ResetProcessState();
-        RegisterHost();
-        TakeJournal();
-    }
-    ~HostScope() {
-        engine::Resources::Unregister(kHostPath);
-        Game::ResetProcessState();
-        TakeJournal();
-    }
+    HostScope() { TakeJournal(); }
+    ~HostScope() { TakeJournal(); }
     HostScope(const HostScope&) = delete;
     HostScope& operator=(const HostScope&) = delete;
+
+  private:
+    testing::HostScope host_{[] { RegisterHost(); }};
 };
 
 class GameTest : public engine::EngineTest {

@@ -179,6 +179,39 @@ TEST_F(FileStorageFolderTest, ACopyOntoALinkReplacesTheLinkNotItsTarget) {
     EXPECT_EQ(ReadPath(outside_.path() / "secret"), "precious");
 }
 
+TEST_F(FileStorageFolderTest, AFolderOfANameThatIsALinkIsNeverFollowed) {
+    WritePath(outside_.path() / "one.dat", "ok:outside");
+    WritePath(outside_.path() / "one-backup.dat", "ok:outside backup");
+    fs::create_symlink(outside_.path(), directory_ / "slots");
+    fs::create_directory(directory_ / "real");
+    fs::create_symlink(outside_.path(), directory_ / "real" / "deeper");
+    SaveText("from.dat", "copied");
+
+    for (const std::string name : {"slots/one.dat", "real/deeper/one.dat"}) {
+        SCOPED_TRACE(name);
+        engine::LogCapture quiet;
+        EXPECT_FALSE(FileStorage::Exists(name));
+        std::optional<std::string> read;
+        EXPECT_TRUE(FileStorage::Load(name, [&](CommitStream& stream) {
+            read = std::string(std::istreambuf_iterator<char>(stream), {});
+        })) << "a name behind a link is missing, not unreadable";
+        EXPECT_FALSE(read.has_value()) << "a copy behind a link was read";
+
+        EXPECT_THROW(SaveText(name, "through the link"), engine::IOException);
+        EXPECT_THROW(FileStorage::Copy("from.dat", name, true), engine::IOException);
+        EXPECT_THROW(FileStorage::Move(name, "here.dat"), engine::IOException);
+        FileStorage::Delete(name);
+    }
+    EXPECT_EQ(ReadPath(outside_.path() / "one.dat"), "ok:outside");
+    EXPECT_EQ(ReadPath(outside_.path() / "one-backup.dat"), "ok:outside backup");
+    EXPECT_FALSE(fs::exists(outside_.path() / "one-temp.dat"));
+    EXPECT_FALSE(fs::exists(directory_ / "here.dat"));
+
+    // A plain folder inside the data folder is used as before.
+    SaveText("real/one.dat", "inside");
+    EXPECT_EQ(ReadFile("real/one.dat", FileVariant::Main), "ok:inside");
+}
+
 TEST_F(FileStorageFolderTest, ALeftoverTempOfAnotherUserIsRemovedAndTheSaveGoesOn) {
     if (::geteuid() != 0) GTEST_SKIP() << "owning a file as another user needs root";
     const fs::path temp = PathOf("save.dat", FileVariant::Temp);

@@ -6,12 +6,19 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Utf8.h"
+#include "framework/tween/ActionManager.h"
+#include "framework/tween/ColorToAction.h"
+#include "framework/tween/MoveByAction.h"
+#include "framework/tween/ScaleToAction.h"
+#include "tests/framework/tween/ActionDriver.h"
 #include "tests/support/EngineTest.h"
 
 namespace orvo {
@@ -148,7 +155,7 @@ TEST_F(TextLabelTest, AlignmentsPlaceTheBaselineAndTheLine) {
         {7, 9, 0, 0},  // unknown values: left, baseline at 0
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.horizontal << "/" << c.vertical);
+        SCOPED_TRACE(::testing::Message() << c.horizontal << "/" << c.vertical);
         label->SetHorizontalAlignment(c.horizontal);
         label->SetVerticalAlignment(c.vertical);
         const engine::Mesh& mesh = Built();
@@ -286,7 +293,7 @@ TEST_F(TextLabelTest, SettersMarkOnlyRealChangesAndTheFrameBuilds) {
     EXPECT_EQ(label->MeshRenderer()->sortingOrder(), 7);
 }
 
-TEST_F(TextLabelTest, ARebuiltTextureOfItsFontRebuildsTheLabelOnTheNextFrame) {
+TEST_F(TextLabelTest, ARebuiltTextureOfItsFontRebuildsTheLabelAtOnce) {
     label->SetText("Hi");
     StepFrames(1);
     int builds = 0;
@@ -297,10 +304,11 @@ TEST_F(TextLabelTest, ARebuiltTextureOfItsFontRebuildsTheLabelOnTheNextFrame) {
     engine::Font::textureRebuilt().Invoke(*other);
     EXPECT_FALSE(label->IsDirty());
     engine::Font::textureRebuilt().Invoke(*font);
-    EXPECT_EQ(label->Dirty(), TextLabel::MeshDirty);
+    EXPECT_EQ(builds, 1);
+    EXPECT_FALSE(label->IsDirty());
+    EXPECT_EQ(label->LabelMesh()->vertexCount(), 8);
     StepFrames(1);
     EXPECT_EQ(builds, 1);
-    EXPECT_EQ(label->LabelMesh()->vertexCount(), 8);
 }
 
 TEST_F(TextLabelTest, ALabelWithoutAFontStaysDirty) {
@@ -310,6 +318,98 @@ TEST_F(TextLabelTest, ALabelWithoutAFontStaysDirty) {
     EXPECT_TRUE(bare->IsDirty());
     EXPECT_FALSE(bare->BreakLines());
     EXPECT_EQ(bare->Size(), engine::Vector2(0, 0));
+}
+
+TEST_F(TextLabelTest, SizeModesNeedARectTransform) {
+    engine::LogCapture log;
+    for (int mode : {1, 2}) {
+        label->SetSizeMode(mode);
+        EXPECT_EQ(label->SizeMode(), 0);
+    }
+    EXPECT_EQ(log.Count(engine::LogType::Error, "RectTransform"), 2);
+    label->SetSizeMode(0);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 2);
+}
+
+TEST_F(TextLabelTest, FitInRectWrapsAtTheRectUntilTheModeIsLeft) {
+    auto* rect = label->gameObject().AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({120.6f, 80.9f});
+    label->SetText("Hello world");
+    StepFrames(1);
+    label->SetSizeMode(1);
+    EXPECT_EQ(label->MaxWidth(), 120);
+    EXPECT_EQ(label->MaxHeight(), 80);
+    EXPECT_EQ(label->Dirty() & TextLabel::MeshDirty, TextLabel::MeshDirty);
+    rect->SetSizeDelta({static_cast<float>(Width("Hello world")) - 1, 0.0f});
+    EXPECT_EQ(label->MaxWidth(), static_cast<int>(Width("Hello world")) - 1);
+    EXPECT_EQ(label->MaxHeight(), 0);
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(label->Size().x, std::max(Width("Hello"), Width("world")));
+    label->SetSizeMode(0);
+    EXPECT_EQ(label->MaxWidth(), 0);
+    EXPECT_EQ(label->MaxHeight(), 0);
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(label->Size().x, Width("Hello world"));
+}
+
+TEST_F(TextLabelTest, ResizeRectSizesTheRectOnEveryBuild) {
+    auto* rect = label->gameObject().AddComponent<engine::RectTransform>();
+    label->SetText("Hello");
+    label->SetMaxWidth(50);
+    label->SetSizeMode(2);
+    EXPECT_EQ(label->MaxWidth(), 0);
+    EXPECT_EQ(rect->sizeDelta(), engine::Vector2(Width("Hello"), Ascent()));
+    for (const char* text : {"Hello world", "Hi\nthere", ""}) {
+        SCOPED_TRACE(text);
+        label->SetText(text);
+        StepFrames(1);
+        EXPECT_EQ(rect->sizeDelta(), label->Size());
+    }
+    label->SetText("Hi\nthere");
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(rect->sizeDelta().y, Ascent() + Step());
+    // A size given from outside is put back to the text's.
+    rect->SetSizeDelta({300, 300});
+    EXPECT_EQ(rect->sizeDelta(), label->Size());
+}
+
+TEST_F(TextLabelTest, TweensDriveTheLabelDirectly) {
+    engine::GameObject::Create("actions")->AddComponent<testing::ActionDriver>();
+    ActionManager& manager = ActionManager::Instance();
+    label->SetText("Hi");
+    StepFrames(1);
+    int builds = 0;
+    label->MeshRebuilt.Add([&](TextLabel&) { ++builds; });
+
+    auto fade = std::make_shared<ColorToAction>(ChannelMask::A, engine::Color(0, 0, 0, 0), 0.1f);
+    fade->Tag = 5;
+    label->RunAction(fade);
+    label->RunAction(std::make_shared<MoveByAction>(kSpaceSelf, 0.0f, 30.0f, 0.1f));
+    EXPECT_EQ(manager.ActionCount(*label), 2);
+    StepSeconds(0.2);
+    EXPECT_EQ(manager.ActionCount(*label), 0);
+    EXPECT_EQ(label->Color().a, 0.0f);
+    EXPECT_EQ(label->MeshRenderer()->sharedMaterial()->GetFloat(TextLabel::kAlphaProperty), 0.0f);
+    EXPECT_EQ(builds, 0);
+    EXPECT_FLOAT_EQ(label->transform().localPosition().y, 30.0f);
+
+    label->RunAction(fade);
+    label->RunAction(std::make_shared<ScaleToAction>(2.0f, 2.0f, 1.0f));
+    label->StopActionByTag(5);
+    EXPECT_EQ(manager.ActionCount(*label), 1);
+    label->StopAllActions();
+    EXPECT_EQ(manager.ActionCount(*label), 0);
+
+    label->SetRotation({0, 0, 90});
+    EXPECT_NEAR(label->GetRotation().z, 90.0f, 1e-3f);
+    EXPECT_NEAR(label->GetLocalRotation().z, 90.0f, 1e-3f);
+
+    engine::GameObject* parent = engine::GameObject::Create("parent");
+    label->transform().SetParent(&parent->transform());
+    EXPECT_TRUE(label->IsActive());
+    parent->SetActive(false);
+    EXPECT_FALSE(label->IsActive());
+    EXPECT_TRUE(label->gameObject().activeSelf());
 }
 
 }  // namespace
