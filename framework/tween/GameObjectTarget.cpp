@@ -1,7 +1,6 @@
 #include "framework/tween/GameObjectTarget.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/math/Quaternion.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 
@@ -22,46 +21,6 @@ void GameObjectTarget::WarnNoColor() {
                               "' has no colour; colour actions have no effect on it");
 }
 
-engine::Vector3 GameObjectTarget::GetScale() {
-    return Placement().localScale();
-}
-
-void GameObjectTarget::SetScale(engine::Vector3 value) {
-    Placement().SetLocalScale(value);
-}
-
-engine::Vector3 GameObjectTarget::GetPosition() {
-    return Placement().position();
-}
-
-void GameObjectTarget::SetPosition(engine::Vector3 value) {
-    Placement().SetPosition(value);
-}
-
-engine::Vector3 GameObjectTarget::GetLocalPosition() {
-    return Placement().localPosition();
-}
-
-void GameObjectTarget::SetLocalPosition(engine::Vector3 value) {
-    Placement().SetLocalPosition(value);
-}
-
-engine::Vector3 GameObjectTarget::GetRotation() {
-    return Placement().rotation().eulerAngles();
-}
-
-void GameObjectTarget::SetRotation(engine::Vector3 value) {
-    Placement().SetRotation(engine::Quaternion::Euler(value));
-}
-
-engine::Vector3 GameObjectTarget::GetLocalRotation() {
-    return Placement().localRotation().eulerAngles();
-}
-
-void GameObjectTarget::SetLocalRotation(engine::Vector3 value) {
-    Placement().SetLocalRotation(engine::Quaternion::Euler(value));
-}
-
 engine::Color GameObjectTarget::GetColor() {
     WarnNoColor();
     return engine::Color::white;
@@ -77,22 +36,6 @@ bool GameObjectTarget::IsActive() {
 
 void GameObjectTarget::SetActive(bool value) {
     gameObject().SetActive(value);
-}
-
-void GameObjectTarget::RunAction(std::shared_ptr<ActionBase> action, ActionTimeMode timeMode) {
-    ActionManager::Instance().Run(*this, std::move(action), timeMode);
-}
-
-void GameObjectTarget::StopAction(const ActionBase& action) {
-    ActionManager::Instance().StopAction(*this, action);
-}
-
-void GameObjectTarget::StopActionByTag(int tag) {
-    ActionManager::Instance().StopActionByTag(*this, tag);
-}
-
-void GameObjectTarget::StopAllActions() {
-    ActionManager::Instance().StopAllActions(*this);
 }
 
 }  // namespace orvo

@@ -6,7 +6,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/math/Quaternion.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -604,54 +603,14 @@ engine::Vector2 TextLabel::Size() {
     return cachedSize;
 }
 
-engine::Vector3 TextLabel::GetScale() {
-    return transform().localScale();
-}
-void TextLabel::SetScale(engine::Vector3 value) {
-    transform().SetLocalScale(value);
-}
-engine::Vector3 TextLabel::GetPosition() {
-    return transform().position();
-}
-void TextLabel::SetPosition(engine::Vector3 value) {
-    transform().SetPosition(value);
-}
-engine::Vector3 TextLabel::GetLocalPosition() {
-    return transform().localPosition();
-}
-void TextLabel::SetLocalPosition(engine::Vector3 value) {
-    transform().SetLocalPosition(value);
-}
-engine::Vector3 TextLabel::GetRotation() {
-    return transform().rotation().eulerAngles();
-}
-void TextLabel::SetRotation(engine::Vector3 value) {
-    transform().SetRotation(engine::Quaternion::Euler(value));
-}
-engine::Vector3 TextLabel::GetLocalRotation() {
-    return transform().localRotation().eulerAngles();
-}
-void TextLabel::SetLocalRotation(engine::Vector3 value) {
-    transform().SetLocalRotation(engine::Quaternion::Euler(value));
+engine::Transform& TextLabel::Placement() {
+    return transform();
 }
 bool TextLabel::IsActive() {
     return gameObject().activeInHierarchy();
 }
 void TextLabel::SetActive(bool value) {
     gameObject().SetActive(value);
-}
-
-void TextLabel::RunAction(std::shared_ptr<ActionBase> action, ActionTimeMode timeMode) {
-    ActionManager::Instance().Run(*this, std::move(action), timeMode);
-}
-void TextLabel::StopAction(const ActionBase& action) {
-    ActionManager::Instance().StopAction(*this, action);
-}
-void TextLabel::StopActionByTag(int tag) {
-    ActionManager::Instance().StopActionByTag(*this, tag);
-}
-void TextLabel::StopAllActions() {
-    ActionManager::Instance().StopAllActions(*this);
 }
 
 }  // namespace orvo

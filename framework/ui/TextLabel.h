@@ -14,8 +14,7 @@
 #include "engine/render/Vertex.h"
 #include "engine/text/CharacterInfo.h"
 #include "engine/util/Event.h"
-#include "framework/tween/ActionManager.h"
-#include "framework/tween/ActionTarget.h"
+#include "framework/tween/PlacedTarget.h"
 
 namespace engine {
 class Font;
@@ -43,7 +42,7 @@ enum class LabelSizeMode : int { None = 0, FitInRect = 1, ResizeRect = 2 };
 // other alpha draws with a private copy whose alpha value it writes, so a fade never rebuilds
 // the mesh and never shows on other labels. The label is an action target itself: tweens move,
 // scale, turn, colour and fade it directly.
-class TextLabel : public engine::MonoBehaviour, public ActionTarget {
+class TextLabel : public engine::MonoBehaviour, public PlacedTarget {
   public:
     enum DirtyFlags : int { MeshDirty = 1, MaterialDirty = 2 };
     // The shader every label material draws with, and its alpha scale.
@@ -120,29 +119,11 @@ class TextLabel : public engine::MonoBehaviour, public ActionTarget {
     engine::RectTransform* RectTransform();
     const std::shared_ptr<engine::Mesh>& LabelMesh() const noexcept { return mesh; }
 
-    // Action target: the transform, the label's colour, the object's activity in the hierarchy.
-    engine::Vector3 GetScale() override;
-    void SetScale(engine::Vector3 value) override;
-    engine::Vector3 GetPosition() override;
-    void SetPosition(engine::Vector3 value) override;
-    engine::Vector3 GetLocalPosition() override;
-    void SetLocalPosition(engine::Vector3 value) override;
-    engine::Vector3 GetRotation() override;
-    void SetRotation(engine::Vector3 value) override;
-    engine::Vector3 GetLocalRotation() override;
-    void SetLocalRotation(engine::Vector3 value) override;
+    // Action target: the transform (through PlacedTarget), the label's colour, the object's
+    // activity in the hierarchy.
     engine::Color GetColor() override { return color; }
     bool IsActive() override;
     void SetActive(bool value) override;
-    // Run the action on this label through the shared action manager.
-    void RunAction(std::shared_ptr<ActionBase> action,
-                   ActionTimeMode timeMode = ActionTimeMode::Default);
-    // Stop the action if it runs on this label.
-    void StopAction(const ActionBase& action);
-    // Stop the earliest started action of this label with the tag.
-    void StopActionByTag(int tag);
-    // Stop every action of this label.
-    void StopAllActions();
 
     // Bring material and mesh up to date; requestCharacters keeps the text in the font texture.
     void UpdateLabel(bool requestCharacters);
@@ -150,6 +131,9 @@ class TextLabel : public engine::MonoBehaviour, public ActionTarget {
     void BuildMesh();
 
     engine::Event<TextLabel&> MeshRebuilt;
+
+  protected:
+    engine::Transform& Placement() override;
 
   private:
     int LineStep() const;
