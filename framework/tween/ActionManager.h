@@ -65,7 +65,8 @@ class ActionManager {
     };
     using ActionRecords = IterableList<RunningAction>;
     // Held by value, so a pass walks the entries in order without a pointer chase per target.
-    // Entries move when others come and go: a pass re-reads its entry by index after every action.
+    // Entries move when others come and go: a pass looks up its entry again by index after an
+    // action that started or stopped something.
     struct TargetEntry {
         const ActionTarget* target = nullptr;
         std::weak_ptr<const void> lifetime;
