@@ -87,7 +87,9 @@ void BM_BareLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLoop);
 
-constexpr float kMoveDuration = 1000.0f;  // no move ends while the benchmark runs
+// No move ends while the benchmark runs: at 1,000 targets a fast step runs 10^5 times and more,
+// which would finish 1,000 s moves (60,000 steps) and leave the manager nothing to do.
+constexpr float kMoveDuration = 1.0e6f;
 
 engine::Vector3 MoveStart(int i) {
     const auto f = static_cast<float>(i);

@@ -20,31 +20,31 @@ void ActionManager::Run(ActionTarget& target, std::shared_ptr<ActionBase> action
     if (!action) throw engine::ArgumentNullException("ActionManager::Run: the action is null");
     int index = FindTargetIndex(target);
     if (index < 0) {
-        EntryPtr entry = NewEntry();
-        entry->target = &target;
-        entry->lifetime = target.Lifetime();
-        entries_.Add(std::move(entry));
+        entries_.Add({&target, target.Lifetime(), SpareRecords()});
         index = entries_.Count() - 1;
     }
     if (timeMode == ActionTimeMode::Default) {
         timeMode = useUnscaledTimeByDefault ? ActionTimeMode::Unscaled : ActionTimeMode::Scaled;
     }
+    ++changes_;
     ActionBase& started = *action;
-    entries_[index]->actions.Add({std::move(action), timeMode});
+    // Interval actions are stepped by the manager itself; IntervalAction keeps Step final.
+    auto* interval = dynamic_cast<IntervalAction*>(action.get());
+    entries_[index].actions.Add({std::move(action), interval, timeMode});
     started.StartWithTarget(target);
 }
 
 void ActionManager::StopAction(const ActionTarget& target, const ActionBase& action) {
     const int entryIndex = FindTargetIndex(target);
     if (entryIndex < 0) return;
-    const int actionIndex = FindActionIndex(*entries_[entryIndex], action);
+    const int actionIndex = FindActionIndex(entries_[entryIndex], action);
     if (actionIndex >= 0) RemoveActionAt(entryIndex, actionIndex);
 }
 
 void ActionManager::StopActionByTag(const ActionTarget& target, int tag) {
     const int entryIndex = FindTargetIndex(target);
     if (entryIndex < 0) return;
-    const int actionIndex = FindActionIndexByTag(*entries_[entryIndex], tag);
+    const int actionIndex = FindActionIndexByTag(entries_[entryIndex], tag);
     if (actionIndex >= 0) RemoveActionAt(entryIndex, actionIndex);
 }
 
@@ -55,7 +55,7 @@ void ActionManager::StopAllActions(const ActionTarget& target) {
 
 int ActionManager::ActionCount(const ActionTarget& target) const {
     const int index = FindTargetIndex(target);
-    return index < 0 ? 0 : entries_[index]->actions.Count();
+    return index < 0 ? 0 : entries_[index].actions.Count();
 }
 
 void ActionManager::Update() {
@@ -78,75 +78,108 @@ void ActionManager::Update(float deltaTime, float unscaledDeltaTime) {
         ~PassScope() {
             manager.entries_.EndIteration();
             manager.updating_ = false;
-            manager.currentEntry_ = nullptr;
+            manager.currentRemoved_ = false;
             manager.currentKeepAlive_.reset();
-            for (EntryPtr& entry : manager.retired_)
-                manager.spare_.push_back(std::move(entry));
-            manager.retired_.clear();
         }
         PassScope(const PassScope&) = delete;
         PassScope& operator=(const PassScope&) = delete;
     } scope(*this);
-    EntryPtr* slot = nullptr;
-    while (entries_.MoveNext(slot)) {
-        // The entry object stays put (it is only retired) even when a step removes it.
-        StepEntry(**slot, deltaTime, unscaledDeltaTime);
-    }
-}
-
-void ActionManager::StepEntry(TargetEntry& entry, float deltaTime, float unscaledDeltaTime) {
-    IterableList<RunningAction>& actions = entry.actions;
-    actions.BeginIteration();
-    RunningAction* record = nullptr;
-    while (actions.MoveNext(record)) {
-        currentEntry_ = &entry;
-        currentRemoved_ = false;
-        bool endEntry = false;
-        try {
+    // One loop over entries and their records, without a call per target: with thousands of
+    // targets of one action each, the per-entry overhead is the per-action overhead.
+    TargetEntry* entry = nullptr;
+    while (entries_.MoveNext(entry)) {
+        steppedEntryRemoved_ = false;
+        entry->actions.BeginIteration();
+        RunningAction* record = nullptr;
+        while (entry->actions.MoveNext(record)) {
             // Checked before every record: an earlier action may have freed the target.
-            if (entry.lifetime.expired()) {
-                engine::Debug::LogWarning("ActionManager: a target was destroyed with " +
-                                          std::to_string(entry.actions.Count()) +
-                                          " running action(s); they are stopped and dropped");
-                StopAllAt(entries_.Index());
-                endEntry = true;
-            } else {
-                ActionBase& action = *record->action;
-                action.Step(record->timeMode == ActionTimeMode::Unscaled ? unscaledDeltaTime
-                                                                         : deltaTime);
-                if (action.IsDone() && !currentRemoved_) {
-                    RemoveActionAt(entries_.Index(), actions.Index());
-                }
+            if (entry->lifetime.expired()) [[unlikely]] {
+                DropSteppedEntry();
+                if (!steppedEntryRemoved_) entry = &entries_[entries_.Index()];
+                break;
             }
-        } catch (const std::exception& exception) {
-            RemoveCurrentAfterFailure();
-            engine::Debug::LogException(exception);
-            endEntry = true;
-        } catch (...) {
-            RemoveCurrentAfterFailure();
-            engine::Debug::LogError("ActionManager::Update: an action threw a non-standard value");
-            endEntry = true;
+            const unsigned changes = changes_;
+            const bool failed = !StepRecord(*record, deltaTime, unscaledDeltaTime);
+            // Nothing was started, stopped or ended: the entry and its records are where they
+            // were.
+            if (changes == changes_ && !failed) [[likely]]
+                continue;
+            if (currentRemoved_) {
+                currentKeepAlive_.reset();
+                currentRemoved_ = false;
+            }
+            if (steppedEntryRemoved_) break;
+            entry = &entries_[entries_.Index()];
+            // After a failure the target's remaining actions wait for the next frame.
+            if (failed) break;
         }
-        currentEntry_ = nullptr;
-        currentKeepAlive_.reset();
-        // After a failure the target's remaining actions wait for the next frame.
-        if (endEntry) break;
+        if (!steppedEntryRemoved_) entry->actions.EndIteration();
     }
-    actions.EndIteration();
 }
 
-void ActionManager::RemoveCurrentAfterFailure() {
-    if (currentRemoved_) return;
+bool ActionManager::StepRecord(const RunningAction& record, float deltaTime,
+                               float unscaledDeltaTime) {
     try {
-        RemoveActionAt(entries_.Index(), currentEntry_->actions.Index());
+        const float dt =
+            record.timeMode == ActionTimeMode::Unscaled ? unscaledDeltaTime : deltaTime;
+        // The action may start and stop actions, which moves records and entries: only what was
+        // read before the call is used after it.
+        bool done;
+        if (IntervalAction* interval = record.interval) [[likely]] {
+            interval->Update(interval->Advance(dt));
+            done = interval->Finished();
+        } else {
+            ActionBase& action = *record.action;
+            action.Step(dt);
+            done = action.IsDone();
+        }
+        if (done && !currentRemoved_) RemoveSteppedRecord();
+        return true;
     } catch (const std::exception& exception) {
-        engine::Debug::LogException(exception);
+        FailSteppedRecord(&exception);
+    } catch (...) {
+        FailSteppedRecord(nullptr);
+    }
+    return false;
+}
+
+void ActionManager::DropSteppedEntry() {
+    try {
+        engine::Debug::LogWarning("ActionManager: a target was destroyed with " +
+                                  std::to_string(entries_[entries_.Index()].actions.Count()) +
+                                  " running action(s); they are stopped and dropped");
+        StopAllAt(entries_.Index());
+    } catch (const std::exception& exception) {
+        FailSteppedRecord(&exception);
+    } catch (...) {
+        FailSteppedRecord(nullptr);
+    }
+    currentKeepAlive_.reset();
+    currentRemoved_ = false;
+}
+
+void ActionManager::RemoveSteppedRecord() {
+    RemoveActionAt(entries_.Index(), entries_[entries_.Index()].actions.Index());
+}
+
+void ActionManager::FailSteppedRecord(const std::exception* exception) {
+    if (!currentRemoved_ && !steppedEntryRemoved_) {
+        try {
+            RemoveSteppedRecord();
+        } catch (const std::exception& stopFailure) {
+            engine::Debug::LogException(stopFailure);
+        }
+    }
+    if (exception != nullptr) {
+        engine::Debug::LogException(*exception);
+    } else {
+        engine::Debug::LogError("ActionManager::Update: an action threw a non-standard value");
     }
 }
 
 int ActionManager::FindTargetIndex(const ActionTarget& target) const {
     for (int i = 0; i < entries_.Count(); ++i) {
-        const TargetEntry& entry = *entries_[i];
+        const TargetEntry& entry = entries_[i];
         // A freed target's address may be reused by a new one; its stale entry must not match.
         if (entry.target == &target && !entry.lifetime.expired()) return i;
     }
@@ -167,57 +200,61 @@ int ActionManager::FindActionIndexByTag(const TargetEntry& entry, int tag) {
     return -1;
 }
 
+bool ActionManager::IsSteppedEntry(int entryIndex) const {
+    return updating_ && !steppedEntryRemoved_ && entryIndex == entries_.Index();
+}
+
 void ActionManager::RemoveActionAt(int entryIndex, int actionIndex) {
-    TargetEntry& entry = *entries_[entryIndex];
+    TargetEntry& entry = entries_[entryIndex];
     std::shared_ptr<ActionBase> action = std::move(entry.actions[actionIndex].action);
-    if (&entry == currentEntry_ && actionIndex == entry.actions.Index()) {
+    if (IsSteppedEntry(entryIndex) && actionIndex == entry.actions.Index()) {
         currentRemoved_ = true;
         currentKeepAlive_ = action;
     }
     // Taken out before Stop runs, so a throwing Stop leaves no half-removed record behind.
     entry.actions.RemoveAt(actionIndex);
-    if (entry.actions.Count() == 0) RetireEntry(DetachEntry(entryIndex));
+    ++changes_;
+    if (entry.actions.Count() == 0) Recycle(DetachEntry(entryIndex));
     action->Stop();
 }
 
 void ActionManager::StopAllAt(int entryIndex) {
-    EntryPtr entry = DetachEntry(entryIndex);
-    IterableList<RunningAction>& actions = entry->actions;
-    if (entry.get() == currentEntry_) {
+    const bool stepped = IsSteppedEntry(entryIndex);
+    ActionRecords actions = DetachEntry(entryIndex);
+    if (stepped) {
         currentRemoved_ = true;
         const int current = actions.Index();
         if (current >= 0 && current < actions.Count()) {
             currentKeepAlive_ = actions[current].action;
         }
     }
-    struct RetireOnExit {
+    struct RecycleOnExit {
         ActionManager& manager;
-        EntryPtr& entry;
-        ~RetireOnExit() { manager.RetireEntry(std::move(entry)); }
-    } retire{*this, entry};
+        ActionRecords& actions;
+        ~RecycleOnExit() { manager.Recycle(std::move(actions)); }
+    } recycle{*this, actions};
     for (int i = 0; i < actions.Count(); ++i)
         actions[i].action->Stop();
 }
 
-ActionManager::EntryPtr ActionManager::DetachEntry(int entryIndex) {
-    EntryPtr entry = std::move(entries_[entryIndex]);
+ActionManager::ActionRecords ActionManager::DetachEntry(int entryIndex) {
+    if (IsSteppedEntry(entryIndex)) steppedEntryRemoved_ = true;
+    ActionRecords actions = std::move(entries_[entryIndex].actions);
     entries_.RemoveAt(entryIndex);
-    return entry;
+    ++changes_;
+    return actions;
 }
 
-void ActionManager::RetireEntry(EntryPtr entry) {
-    entry->actions.Clear();
-    entry->target = nullptr;
-    entry->lifetime.reset();
-    // While a pass runs, the loop may still be inside this entry: reuse waits for the pass end.
-    (updating_ ? retired_ : spare_).push_back(std::move(entry));
+void ActionManager::Recycle(ActionRecords records) {
+    records.Clear();
+    spare_.push_back(std::move(records));
 }
 
-ActionManager::EntryPtr ActionManager::NewEntry() {
-    if (spare_.empty()) return std::make_unique<TargetEntry>();
-    EntryPtr entry = std::move(spare_.back());
+ActionManager::ActionRecords ActionManager::SpareRecords() {
+    if (spare_.empty()) return {};
+    ActionRecords records = std::move(spare_.back());
     spare_.pop_back();
-    return entry;
+    return records;
 }
 
 }  // namespace orvo

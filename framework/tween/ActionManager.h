@@ -1,9 +1,11 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <vector>
 
 #include "framework/tween/ActionBase.h"
+#include "framework/tween/IntervalAction.h"
 #include "framework/tween/IterableList.h"
 
 namespace orvo {
@@ -57,35 +59,48 @@ class ActionManager {
   private:
     struct RunningAction {
         std::shared_ptr<ActionBase> action;
+        // The same action when it is an interval action, else null.
+        IntervalAction* interval;
         ActionTimeMode timeMode;
     };
+    using ActionRecords = IterableList<RunningAction>;
+    // Held by value, so a pass walks the entries in order without a pointer chase per target.
+    // Entries move when others come and go: a pass looks up its entry again by index after an
+    // action that started or stopped something.
     struct TargetEntry {
         const ActionTarget* target = nullptr;
         std::weak_ptr<const void> lifetime;
-        IterableList<RunningAction> actions;
+        ActionRecords actions;
     };
-    using EntryPtr = std::unique_ptr<TargetEntry>;
 
     int FindTargetIndex(const ActionTarget& target) const;
     static int FindActionIndex(const TargetEntry& entry, const ActionBase& action);
     static int FindActionIndexByTag(const TargetEntry& entry, int tag);
     void RemoveActionAt(int entryIndex, int actionIndex);
     void StopAllAt(int entryIndex);
-    EntryPtr DetachEntry(int entryIndex);
-    void RetireEntry(EntryPtr entry);
-    EntryPtr NewEntry();
-    void StepEntry(TargetEntry& entry, float deltaTime, float unscaledDeltaTime);
-    void RemoveCurrentAfterFailure();
+    ActionRecords DetachEntry(int entryIndex);
+    void Recycle(ActionRecords records);
+    ActionRecords SpareRecords();
+    bool IsSteppedEntry(int entryIndex) const;
+    // Step the record's action; false when it failed (it is then removed and logged).
+    inline bool StepRecord(const RunningAction& record, float deltaTime, float unscaledDeltaTime);
+    // The rare turns of a step, kept out of its loop.
+    [[gnu::noinline]] void DropSteppedEntry();
+    [[gnu::noinline]] void RemoveSteppedRecord();
+    [[gnu::noinline]] void FailSteppedRecord(const std::exception* exception);
 
-    IterableList<EntryPtr> entries_;
-    // Entries are kept for reuse, so targets coming and going allocate nothing in steady state.
-    // While Update runs, removed entries wait in retired_: the loop may still be inside one.
-    std::vector<EntryPtr> spare_;
-    std::vector<EntryPtr> retired_;
+    IterableList<TargetEntry> entries_;
+    // Record lists of dropped entries, kept with their capacity, so targets coming and going
+    // allocate nothing in steady state.
+    std::vector<ActionRecords> spare_;
+    // Counts every record and entry added or removed: a pass compares it around each action
+    // and looks again at its entry only when the action started or stopped something.
+    unsigned changes_ = 0;
     bool updating_ = false;
-    // The record being stepped; when it is removed during its own step, its action is kept
-    // alive here until the step has returned.
-    TargetEntry* currentEntry_ = nullptr;
+    // Set when the entry being stepped is dropped during its own step.
+    bool steppedEntryRemoved_ = false;
+    // When the record being stepped is removed during its own step, its action is kept alive
+    // here until the step has returned.
     bool currentRemoved_ = false;
     std::shared_ptr<ActionBase> currentKeepAlive_;
 };

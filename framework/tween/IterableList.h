@@ -21,13 +21,15 @@ class IterableList {
     // Advance the cursor; point item at the element there, or set it null and return false past
     // the end. The pointer is valid until the list changes.
     bool MoveNext(T*& item) {
-        ++index_;
-        if (index_ >= Count()) {
-            index_ = Count();
+        const int next = index_ + 1;
+        const int count = Count();
+        if (next >= count) {
+            index_ = count;
             item = nullptr;
             return false;
         }
-        item = &items_[static_cast<std::size_t>(index_)];
+        index_ = next;
+        item = &items_[static_cast<std::size_t>(next)];
         return true;
     }
     // Return the cursor: -1 when no iteration runs.
@@ -70,12 +72,14 @@ class IterableList {
     }
 
   private:
+    // The check stays small enough to inline into the loops that index the list every step.
     void CheckIndex(int index) const {
-        if (index < 0 || index >= Count()) {
-            throw engine::ArgumentOutOfRangeException("IterableList: index " +
-                                                      std::to_string(index) + " outside 0.." +
-                                                      std::to_string(Count() - 1));
-        }
+        if (index < 0 || index >= Count()) [[unlikely]]
+            ThrowOutOfRange(index);
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] void ThrowOutOfRange(int index) const {
+        throw engine::ArgumentOutOfRangeException("IterableList: index " + std::to_string(index) +
+                                                  " outside 0.." + std::to_string(Count() - 1));
     }
 
     std::vector<T> items_;

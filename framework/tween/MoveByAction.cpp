@@ -11,8 +11,16 @@ void MoveByAction::StartWithTarget(ActionTarget& target) {
 void MoveByAction::Update(float t) {
     ActionTarget& target = RunningTarget();
     // With every axis masked nothing of the current position survives: it need not be read.
-    const engine::Vector3 current = axisMask == AxisMask::All ? start : GetPosition(target, space);
-    SetPosition(target, space, Interpolate(current, start, offset, end, t, axisMask));
+    if (axisMask == AxisMask::All) {
+        SetPosition(target, space, t == 1.0f ? end : start + offset * t);
+    } else {
+        UpdateMasked(target, t);
+    }
+}
+
+void MoveByAction::UpdateMasked(ActionTarget& target, float t) {
+    SetPosition(target, space,
+                Interpolate(GetPosition(target, space), start, offset, end, t, axisMask));
 }
 
 }  // namespace orvo

@@ -23,6 +23,9 @@ class MoveByAction : public IntervalAction {
     void Update(float t) override;
 
   protected:
+    // Apply progress t to the masked axes only: the others are read and written back.
+    [[gnu::noinline]] void UpdateMasked(ActionTarget& target, float t);
+
     MoveByAction(int space, engine::Vector3 offset, int axisMask, float duration)
         : IntervalAction(duration), offset(offset), space(space), axisMask(axisMask) {}
 

@@ -171,6 +171,34 @@ TEST_F(ActionManagerTest, StopAllActionsOfTheOwnTargetSkipsTheRestOfItsActions) 
     EXPECT_EQ(manager.TargetCount(), 1);
 }
 
+TEST_F(ActionManagerTest, TargetsComingAndGoingDuringAPassLeaveTheRestOfThePassInOrder) {
+    // Entries before the one being stepped are dropped and new ones appended (the list grows
+    // past its first capacity): the stepped target's later actions and the targets after it
+    // must each still be stepped once, in order.
+    FakeTarget c;
+    FakeTarget d;
+    std::vector<FakeTarget> added(8);
+    manager.Run(a, Probe("a1", 1.0f, log), kScaled);
+    manager.Run(b, Probe("b1", 1.0f, log), kScaled);
+    manager.Run(c,
+                Call("shuffle", log,
+                     [&] {
+                         manager.StopAllActions(a);
+                         for (FakeTarget& target : added)
+                             manager.Run(target, Probe("new", 1.0f, log), kScaled);
+                         manager.StopAllActions(b);
+                     }),
+                kScaled);
+    manager.Run(c, Probe("c2", 1.0f, log), kScaled);
+    manager.Run(d, Probe("d1", 1.0f, log), kScaled);
+    Frame();
+    CallLog expected{"a1:0", "b1:0", "shuffle", "a1:stop", "b1:stop", "c2:0", "d1:0"};
+    expected.insert(expected.end(), added.size(), "new:0");
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(manager.TargetCount(), 2 + static_cast<int>(added.size()));
+    EXPECT_EQ(manager.ActionCount(c), 1);
+}
+
 TEST_F(ActionManagerTest, AnActionStoppedDuringAPassIsRemovedOnce) {
     // Only the manager holds these actions: removing one during its own step must not free it
     // while it still runs (the sanitizer build shows a use after free otherwise).
