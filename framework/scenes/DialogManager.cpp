@@ -254,18 +254,22 @@ void DialogManager::OnDialogClosed(const engine::Handle<DialogBase>& dialog,
         CallBack(*request, dialog.Get());
 }
 
+// The music follows the dialogs, not the shade: a host without a shade still hears its dialogs
+// under the dialog snapshot.
 void DialogManager::ShowShade() {
     DialogShade* cover = shade.Get();
-    if (cover == nullptr || cover->IsShown()) return;
-    cover->Show();
+    if (cover != nullptr && !cover->IsShown()) cover->Show();
+    if (dialogSnapshot_) return;
+    dialogSnapshot_ = true;
     SceneSound::DialogSnapshot(true);
 }
 
 void DialogManager::OnQueueEmpty() {
-    DialogShade* cover = shade.Get();
-    if (cover == nullptr || !cover->IsShown()) return;
     if (!deferred.empty() || !queue.empty() || !stack.empty()) return;
-    cover->Hide();
+    DialogShade* cover = shade.Get();
+    if (cover != nullptr && cover->IsShown()) cover->Hide();
+    if (!dialogSnapshot_) return;
+    dialogSnapshot_ = false;
     SceneSound::DialogSnapshot(false);
 }
 

@@ -72,6 +72,8 @@ class DialogManager : public engine::MonoBehaviour {
     void OnDialogClosed(const engine::Handle<DialogBase>& dialog,
                         const std::weak_ptr<DialogRequest>& owner, const SceneRequest* away);
 
+    // Whether the music was moved to the dialog snapshot for the dialogs now open.
+    bool dialogSnapshot_ = false;
     std::deque<RequestPtr> deferred;
     std::deque<RequestPtr> queue;
     std::vector<engine::Handle<DialogBase>> stack;

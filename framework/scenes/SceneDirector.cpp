@@ -134,12 +134,17 @@ void SceneDirector::LoadWithTransition(const RequestPtr& leaving, const RequestP
         }
         case TransitionMode::LeaveFirst:
         default: {
+            // Activate first, so the leaving scene's unload is asked for before the load.
+            if (!Activate(leaving)) {
+                // Nothing leaves: the new screen must still come.
+                Load(entering);
+                break;
+            }
             std::weak_ptr<SceneRequest> weakEntering = entering;
             leaving->AddLoadedHandler([self, weakEntering](engine::Scene) {
                 RequestPtr next = weakEntering.lock();
                 if (next != nullptr && self.Get() != nullptr) self->Load(next);
             });
-            Activate(leaving);
             break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -19,11 +20,20 @@
 namespace orvo {
 namespace {
 
-// Decimal digits of the scripts the game's languages write numbers in.
+// The first code point of every run of ten decimal digits (Unicode category Nd, version 14).
+constexpr char32_t kDigitRuns[] = {
+    0x0030,  0x0660,  0x06F0,  0x07C0,  0x0966,  0x09E6,  0x0A66,  0x0AE6,  0x0B66,  0x0BE6,
+    0x0C66,  0x0CE6,  0x0D66,  0x0DE6,  0x0E50,  0x0ED0,  0x0F20,  0x1040,  0x1090,  0x17E0,
+    0x1810,  0x1946,  0x19D0,  0x1A80,  0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,
+    0xA8D0,  0xA900,  0xA9D0,  0xA9F0,  0xAA50,  0xABF0,  0xFF10,  0x104A0, 0x10D30, 0x11066,
+    0x110F0, 0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0, 0x11730, 0x118E0,
+    0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8, 0x1D7E2,
+    0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E950, 0x1FBF0,
+};
+
 bool IsDecimalDigit(char32_t c) {
-    const auto in = [c](char32_t first) { return c >= first && c <= first + 9; };
-    return in(U'0') || in(0x0660) || in(0x06F0) || in(0x0966) || in(0x09E6) || in(0x0E50) ||
-           in(0xFF10);
+    const auto* after = std::upper_bound(std::begin(kDigitRuns), std::end(kDigitRuns), c);
+    return after != std::begin(kDigitRuns) && c - *(after - 1) <= 9;
 }
 
 // The outline copies' offsets in units of the outline width, in drawing order.

@@ -127,6 +127,22 @@ TEST_F(DialogManagerTest, MusicIsOnTheDialogSnapshotWhileADialogIsOpen) {
     EXPECT_FALSE(sound->isDialogSnapshotOn());
 }
 
+TEST_F(DialogManagerTest, WithoutAShadeTheMusicStillFollowsTheDialogs) {
+    manager_->shade = nullptr;
+    SampleDialog* below = Open(SampleScenes::Notice, "below");
+    ASSERT_NE(below, nullptr);
+    SampleDialog* above = Open(SampleScenes::Question, "above");
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(snapshots_, (std::vector<bool>{true}));
+    EXPECT_TRUE(above->Answer("top"));
+    ASSERT_EQ(WaitShown("below"), below);
+    EXPECT_EQ(snapshots_, (std::vector<bool>{true}));
+    EXPECT_TRUE(below->Answer("bottom"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(snapshots_, (std::vector<bool>{true, false}));
+    EXPECT_EQ(shade_->showCount, 0);
+}
+
 TEST_F(DialogManagerTest, ANewDialogStacksTheOneOnScreenWhichComesBackAfterIt) {
     SampleDialog* below = Open(SampleScenes::Notice, "below");
     ASSERT_NE(below, nullptr);

@@ -152,6 +152,42 @@ TEST_F(SceneDirectorTest, TransitionModesOrderTheUnloadAndTheLoad) {
     }
 }
 
+TEST_F(SceneDirectorTest, ALeavingRequestThatCannotRunStillLetsTheNewScreenIn) {
+    engine::LogCapture quiet;
+    auto stale = std::make_shared<orvo::SceneLoader>(engine::Scene(), nullptr, "", true);
+    auto entering = std::make_shared<orvo::SceneLoader>(SampleScenes::OtherScreen, std::any(),
+                                                        nullptr, "", true);
+    director_->LoadWithTransition(stale, entering, orvo::TransitionMode::LeaveFirst);
+    ASSERT_TRUE(RunDirector());
+    EXPECT_TRUE(entering->Scene().isLoaded());
+    EXPECT_TRUE(game_->IsInputEnabled());
+    EXPECT_TRUE(quiet.Contains(engine::LogType::Error, "is not loaded"));
+}
+
+TEST_F(SceneDirectorTest, EveryRequestSwitchesInputBackOnWhenItEndsEvenOneThatLeftItOn) {
+    game_->SetInputEnabled(false);
+    auto loader =
+        std::make_shared<orvo::SceneLoader>(SampleScenes::Screen, std::any(), nullptr, "", false);
+    director_->Load(loader);
+    StepFrames(1);
+    EXPECT_FALSE(game_->IsInputEnabled()) << "the request did not touch input while it ran";
+    ASSERT_TRUE(RunDirector());
+    EXPECT_TRUE(game_->IsInputEnabled());
+}
+
+TEST_F(SceneDirectorTest, ANullRequestIsAProgrammingError) {
+    const SceneDirector::RequestPtr none;
+    auto some =
+        std::make_shared<orvo::SceneLoader>(SampleScenes::Screen, std::any(), nullptr, "", true);
+    EXPECT_THROW(director_->Activate(none), engine::NullReferenceException);
+    EXPECT_THROW(director_->Run(none), engine::NullReferenceException);
+    EXPECT_THROW(director_->LoadWithTransition(none, some, orvo::TransitionMode::LeaveFirst),
+                 engine::NullReferenceException);
+    EXPECT_THROW(director_->LoadWithTransition(some, none, orvo::TransitionMode::EnterFirst),
+                 engine::NullReferenceException);
+    EXPECT_TRUE(director_->Requests().empty());
+}
+
 TEST_F(SceneDirectorTest, AnUnknownSceneEndsItsRequestWithInputBackOn) {
     using Make = std::function<std::shared_ptr<SceneRequest>(orvo::SceneLoadedHandler)>;
     const std::vector<Make> makes = {
