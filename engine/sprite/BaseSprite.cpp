@@ -76,38 +76,58 @@ Bounds BaseSprite::bounds() const {
     return WorldBoundsOf(transform().localToWorldMatrix(), ScaledRect(LocalRect(*sprite)));
 }
 
+void BaseSprite::PlaceQuad(const Matrix4x4& toWorld) {
+    // Corners are computed in registers and the box taken from them: reading them back from
+    // quad_ right after the stores would stall on every one.
+    const auto& m = toWorld.m;
+    Vector3 lo{};
+    Vector3 hi{};
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& local = localQuad_[i];
+        const float x = m[0] * local.x + m[4] * local.y + m[8] * local.z + m[12];
+        const float y = m[1] * local.x + m[5] * local.y + m[9] * local.z + m[13];
+        const float z = m[2] * local.x + m[6] * local.y + m[10] * local.z + m[14];
+        if (i == 0) {
+            lo = hi = Vector3{x, y, z};
+        } else {
+            lo = {std::min(lo.x, x), std::min(lo.y, y), std::min(lo.z, z)};
+            hi = {std::max(hi.x, x), std::max(hi.y, y), std::max(hi.z, z)};
+        }
+        quad_[i] = Vertex{x, y, z, local.u, local.v, local.color};
+    }
+    quadLo_ = lo;
+    quadHi_ = hi;
+}
+
 void BaseSprite::Collect(DrawQueue& queue, const Camera&) {
     const Material* material = DrawMaterial();
     if (material == nullptr) return;
     const Transform& placement = transform();
     const std::uint64_t version = placement.worldVersion();
-    if (!quadFresh_ || quadVersion_ != version) {
+    if (!lookFresh_) {
         const SpriteDefinition* sprite = CurrentSprite();
         if (sprite == nullptr) return;
         const int quads = QuadCount(*sprite);
         if (quads <= 0) return;
-        const Matrix4x4& toWorld = placement.localToWorldMatrix();
-        const Vector3 origin{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
         if (quads > 1) {
+            const Matrix4x4& toWorld = placement.localToWorldMatrix();
+            const Vector3 origin{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
             Vertex* out = queue.AddQuads(*this, material, collection_->texture().get(),
                                          queue.Depth(origin), quads);
             WriteQuads(out, toWorld, *sprite);
             if (!queue.Sees(out, quads * 4)) queue.DropLast();
             return;
         }
-        WriteQuads(quad_, toWorld, *sprite);
-        quadLo_ = quadHi_ = Vector3{quad_[0].x, quad_[0].y, quad_[0].z};
-        for (const Vertex& v : quad_) {
-            quadLo_ = {std::min(quadLo_.x, v.x), std::min(quadLo_.y, v.y),
-                       std::min(quadLo_.z, v.z)};
-            quadHi_ = {std::max(quadHi_.x, v.x), std::max(quadHi_.y, v.y),
-                       std::max(quadHi_.z, v.z)};
-        }
+        WriteQuads(localQuad_, Matrix4x4::identity, *sprite);
+        lookFresh_ = true;
+        quadVersion_ = 0;
+    }
+    const Matrix4x4& toWorld = placement.localToWorldMatrix();
+    if (quadVersion_ != version) {
+        PlaceQuad(toWorld);
         quadVersion_ = version;
-        quadFresh_ = true;
     }
     if (!queue.SeesBox(quadLo_, quadHi_)) return;
-    const Matrix4x4& toWorld = placement.localToWorldMatrix();
     const Vector3 origin{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
     Vertex* out =
         queue.AddQuads(*this, material, collection_->texture().get(), queue.Depth(origin), 1);
