@@ -8,16 +8,6 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
-namespace {
-
-// Map a float to an unsigned integer of the same order (negative values below positive).
-std::uint32_t OrderedBits(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-}
-
-}  // namespace
-
 void DrawQueue::Reset(const Matrix4x4& view, float halfWidth, float halfHeight, float nearPlane,
                       float farPlane) {
     view_ = view;
@@ -73,34 +63,14 @@ bool DrawQueue::Sees(const Vertex* vertices, int count) const {
     return SeesBox(lo, hi);
 }
 
-bool DrawQueue::SeesBox(const Vector3& lo, const Vector3& hi) const {
-    if (axisAligned_) return MeetsViewBox(lo, hi);
+bool DrawQueue::SeesTurnedBox(const Vector3& lo, const Vector3& hi) const {
     Bounds box;
     box.SetMinMax(lo, hi);
     return Sees(box);
 }
 
-void DrawQueue::AddKey(const Renderer& renderer, float depth) {
-    // Higher sorting orders later; then farther (larger depth) first; then creation order, and
-    // arrival order among one renderer's items.
-    const auto order = static_cast<std::uint32_t>(renderer.sortingOrder()) ^ 0x80000000u;
-    const std::uint32_t nearFirst = ~OrderedBits(depth);
-    const auto item = static_cast<std::uint32_t>(items_.size() - 1);
-    const auto creation = static_cast<std::uint64_t>(renderer.GetInstanceID());
-    keys_.push_back({(static_cast<std::uint64_t>(order) << 32) | nearFirst,
-                     (creation << 24) | (item & 0xffffffu), item});
-}
-
-Vertex* DrawQueue::AddQuads(const Renderer& renderer, const Material* material,
-                            const Texture* texture, float depth, int quads) {
-    const auto first = static_cast<std::uint32_t>(vertexCount_);
-    items_.push_back({material, texture, nullptr, first, static_cast<std::uint32_t>(quads), 0});
-    AddKey(renderer, depth);
-    // The store only grows; its slots are written by the caller, so nothing is cleared here.
-    vertexCount_ += static_cast<std::size_t>(quads) * 4;
-    if (vertexCount_ > vertices_.size())
-        vertices_.resize(std::max(vertexCount_, vertices_.size() * 2));
-    return vertices_.data() + first;
+void DrawQueue::GrowVertices() {
+    vertices_.resize(std::max(vertexCount_, vertices_.size() * 2));
 }
 
 void DrawQueue::DropLast() {

@@ -1,6 +1,7 @@
 #include "engine/sprite/BaseSprite.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -77,23 +78,35 @@ Bounds BaseSprite::bounds() const {
 }
 
 void BaseSprite::PlaceQuad(const Matrix4x4& toWorld) {
-    // Corners are computed in registers and the box taken from them: reading them back from
-    // quad_ right after the stores would stall on every one.
+    // The matrix is read into locals once (the stores into quad_ could alias it), the corners
+    // are computed in registers and the box taken from them: reading them back from quad_
+    // right after the stores would stall on every one.
     const auto& m = toWorld.m;
-    Vector3 lo{};
-    Vector3 hi{};
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+    float xs[4];
+    float ys[4];
+    float zs[4];
     for (int i = 0; i < 4; ++i) {
         const Vertex& local = localQuad_[i];
-        const float x = m[0] * local.x + m[4] * local.y + m[8] * local.z + m[12];
-        const float y = m[1] * local.x + m[5] * local.y + m[9] * local.z + m[13];
-        const float z = m[2] * local.x + m[6] * local.y + m[10] * local.z + m[14];
-        if (i == 0) {
-            lo = hi = Vector3{x, y, z};
-        } else {
-            lo = {std::min(lo.x, x), std::min(lo.y, y), std::min(lo.z, z)};
-            hi = {std::max(hi.x, x), std::max(hi.y, y), std::max(hi.z, z)};
-        }
-        quad_[i] = Vertex{x, y, z, local.u, local.v, local.color};
+        xs[i] = m0 * local.x + m4 * local.y + m8 * local.z + m12;
+        ys[i] = m1 * local.x + m5 * local.y + m9 * local.z + m13;
+        zs[i] = m2 * local.x + m6 * local.y + m10 * local.z + m14;
+    }
+    Vector3 lo{xs[0], ys[0], zs[0]};
+    Vector3 hi = lo;
+    for (int i = 1; i < 4; ++i) {
+        lo = {std::min(lo.x, xs[i]), std::min(lo.y, ys[i]), std::min(lo.z, zs[i])};
+        hi = {std::max(hi.x, xs[i]), std::max(hi.y, ys[i]), std::max(hi.z, zs[i])};
+    }
+    for (int i = 0; i < 4; ++i) {
+        Vertex& v = quad_[i];
+        v.x = xs[i];
+        v.y = ys[i];
+        v.z = zs[i];
+        v.u = localQuad_[i].u;
+        v.v = localQuad_[i].v;
+        v.color = localQuad_[i].color;
     }
     quadLo_ = lo;
     quadHi_ = hi;
@@ -131,7 +144,8 @@ void BaseSprite::Collect(DrawQueue& queue, const Camera&) {
     const Vector3 origin{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
     Vertex* out =
         queue.AddQuads(*this, material, collection_->texture().get(), queue.Depth(origin), 1);
-    std::copy(std::begin(quad_), std::end(quad_), out);
+    // A fixed-size copy the compiler writes inline (std::copy calls memmove here).
+    std::memcpy(out, quad_, sizeof quad_);
 }
 
 }  // namespace engine
