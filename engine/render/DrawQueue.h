@@ -49,9 +49,12 @@ class DrawQueue {
     Vertex* AddQuads(const Renderer& renderer, const Material* material, const Texture* texture,
                      float depth, int quads) {
         const auto first = static_cast<std::uint32_t>(vertexCount_);
-        items_.push_back({material, texture, nullptr, first, static_cast<std::uint32_t>(quads), 0});
+        if (itemCount_ == items_.size()) GrowItems();
+        items_[itemCount_] = {material, texture, nullptr, first, static_cast<std::uint32_t>(quads),
+                              0};
         AddKey(renderer, depth);
-        // The store only grows; its slots are written by the caller, so nothing is cleared.
+        // The stores only grow; their slots are written here or by the caller, so nothing is
+        // cleared.
         vertexCount_ += static_cast<std::size_t>(quads) * 4;
         if (vertexCount_ > vertices_.size()) GrowVertices();
         return vertices_.data() + first;
@@ -63,7 +66,7 @@ class DrawQueue {
     // Sort and send everything to the device.
     void Submit(GraphicsDevice& device);
 
-    std::size_t itemCount() const noexcept { return items_.size(); }
+    std::size_t itemCount() const noexcept { return itemCount_; }
 
   private:
     struct Item {
@@ -84,15 +87,17 @@ class DrawQueue {
             return a.high != b.high ? a.high < b.high : a.low < b.low;
         }
     };
+    // Key the item just stored at itemCount_ and count it.
     void AddKey(const Renderer& renderer, float depth) {
         // Higher sorting orders later; then farther (larger depth) first; then creation order,
         // and arrival order among one renderer's items.
         const auto order = static_cast<std::uint32_t>(renderer.sortingOrder()) ^ 0x80000000u;
         const std::uint32_t nearFirst = ~OrderedBits(depth);
-        const auto item = static_cast<std::uint32_t>(items_.size() - 1);
+        const auto item = static_cast<std::uint32_t>(itemCount_);
         const auto creation = static_cast<std::uint64_t>(renderer.GetInstanceID());
-        keys_.push_back({(static_cast<std::uint64_t>(order) << 32) | nearFirst,
-                         (creation << 24) | (item & 0xffffffu), item});
+        keys_[itemCount_] = {(static_cast<std::uint64_t>(order) << 32) | nearFirst,
+                             (creation << 24) | (item & 0xffffffu), item};
+        ++itemCount_;
     }
     // Map a float to an unsigned integer of the same order (negative values below positive).
     static std::uint32_t OrderedBits(float value) {
@@ -100,6 +105,8 @@ class DrawQueue {
         return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
     }
     void GrowVertices();
+    // Make room for more items and keys (they grow together).
+    void GrowItems();
     bool SeesTurnedBox(const Vector3& lo, const Vector3& hi) const;
     // Return whether the world box from lo to hi meets the view box (axis-aligned views).
     bool MeetsViewBox(const Vector3& lo, const Vector3& hi) const {
@@ -123,8 +130,10 @@ class DrawQueue {
     bool axisAligned_ = false;
     Vector3 viewLo_{};
     Vector3 viewHi_{};
+    // The first itemCount_ items and keys are this frame's.
     std::vector<Item> items_;
     std::vector<Key> keys_;
+    std::size_t itemCount_ = 0;
     std::vector<Key> sorted_;
     std::vector<std::uint32_t> order_;  // item indices in draw order (last frame's at the start)
     // Where each item's quads were last written into indices_ (first vertex, quad count);
