@@ -63,7 +63,10 @@ class DialogManagerTest : public SceneTest {
     }
     // Enqueue the dialog and step until it is on screen with its show done.
     SampleDialog* Open(const char* scene, const std::string& title) {
-        manager_->Enqueue(Make(scene, title));
+        return Open(Make(scene, title), title);
+    }
+    SampleDialog* Open(const std::shared_ptr<Request>& request, const std::string& title) {
+        manager_->Enqueue(request);
         return WaitShown(title);
     }
     // Step until the dialog with the title is on screen with its show done.
@@ -440,11 +443,9 @@ TEST_F(DialogManagerTest, TheOpenedAndClosedHandlersRunAtTheEndOfEachShowAndHide
                                   (game_->IsInputEnabled() ? ", input on" : ", input off"));
             });
     };
-    manager_->Enqueue(make(SampleScenes::Notice, "below"));
-    SampleDialog* below = WaitShown("below");
+    SampleDialog* below = Open(make(SampleScenes::Notice, "below"), "below");
     ASSERT_NE(below, nullptr);
-    manager_->Enqueue(make(SampleScenes::Question, "above"));
-    SampleDialog* above = WaitShown("above");
+    SampleDialog* above = Open(make(SampleScenes::Question, "above"), "above");
     ASSERT_NE(above, nullptr);
     above->Close();
     ASSERT_EQ(WaitShown("below"), below);
