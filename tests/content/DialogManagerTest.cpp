@@ -383,7 +383,7 @@ TEST_F(DialogManagerTest, ClosingADialogWithoutAnyRequestToTakeItAwayThrows) {
 
 // A scene whose root is a screen's, or that has no root at all, opens no dialog: nothing becomes
 // current, the queue goes on and the scene is left loaded.
-TEST_F(DialogManagerTest, ADialogSceneWithoutADialogRootOpensNothingAndTheQueueGoesOn) {
+TEST_F(DialogManagerTest, ADialogSceneWithoutADialogRootAnswersAtOnceAndTheQueueGoesOn) {
     engine::SceneManager::RegisterScene("Rootless Dialog", [](engine::Scene) {
         engine::GameObject::Create("Nothing Here")->AddComponent<engine::RectTransform>();
     });
@@ -410,7 +410,9 @@ TEST_F(DialogManagerTest, ADialogSceneWithoutADialogRootOpensNothingAndTheQueueG
         StepFrames(2);
         const engine::Scene left = engine::SceneManager::GetSceneByName(std::string(scene) + " #1");
         EXPECT_TRUE(left.isLoaded()) << scene;
-        EXPECT_EQ(answers_, (std::vector<Answer>{{"next", ""}})) << scene;
+        // The caller of the rootless one hears once, with no dialog, as for a failed open.
+        EXPECT_EQ(answers_, (std::vector<Answer>{{"null", ""}, {"next", ""}})) << scene;
+        EXPECT_TRUE(quiet.Contains(engine::LogType::Error, "has no dialog root")) << scene;
         EXPECT_FALSE(shade_->IsShown()) << scene;
         EXPECT_TRUE(game_->IsInputEnabled()) << scene;
         engine::SceneManager::UnloadSceneAsync(left);
