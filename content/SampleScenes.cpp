@@ -132,6 +132,11 @@ void SampleDialog::OnOpened() {
     ++openedCount;
 }
 
+bool SampleDialog::CloseWithResult(const std::any& result) {
+    ++closeCount;
+    return DialogBase::CloseWithResult(result);
+}
+
 bool SampleShade::Show() {
     if (!BeginShow()) return false;
     ++showCount;

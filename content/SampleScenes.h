@@ -33,16 +33,19 @@ class SampleScreen : public orvo::ScreenRoot {
     std::string title;
 };
 
-// The sample dialogs' root: keeps its data, counts its openings and answers with a text.
+// The sample dialogs' root: keeps its data, counts its openings and closes, and answers with a
+// text.
 class SampleDialog : public orvo::DialogBase {
   public:
     void OnSceneReady(const std::any& data) override;
     void OnOpened() override;
+    bool CloseWithResult(const std::any& result) override;
     // Close with the answer as the result.
     bool Answer(const std::string& text) { return CloseWithResult(std::any(text)); }
 
     std::string title;
     int openedCount = 0;
+    int closeCount = 0;
 };
 
 // A shade that only marks itself shown or hidden and counts how often it changed.

@@ -163,7 +163,13 @@ void DialogManager::OnDialogReady(const std::weak_ptr<DialogRequest>& owner,
     if (dialog != nullptr) {
         current = dialog;
         dialog->request = ready;
+        return;
     }
+    // No dialog will ever close to answer: the caller hears now, as for a dialog that failed.
+    engine::Debug::LogError(
+        engine::Format("DialogManager: the scene '{0}' of the dialog '{1}' has no dialog root",
+                       scene.name(), ready->name));
+    if (ready->cancelState != DialogCancelState::Dropped) CallBack(*ready, nullptr);
 }
 
 void DialogManager::OnOpenEnded(const std::weak_ptr<DialogRequest>& owner,

@@ -21,6 +21,8 @@ class SceneRoot : public engine::MonoBehaviour {
     void Awake() override {}
     // Receive the loading request's data once a freshly loaded scene has been made unique.
     virtual void OnSceneReady(const std::any& data) { static_cast<void>(data); }
+    // A hook of the root's own for subclasses; the framework never calls it.
+    virtual void CustomHook() {}
 
     // The ends of the show and hide animations.
     void OnHidden() { hidden = true; }

@@ -63,7 +63,10 @@ class DialogManagerTest : public SceneTest {
     }
     // Enqueue the dialog and step until it is on screen with its show done.
     SampleDialog* Open(const char* scene, const std::string& title) {
-        manager_->Enqueue(Make(scene, title));
+        return Open(Make(scene, title), title);
+    }
+    SampleDialog* Open(const std::shared_ptr<Request>& request, const std::string& title) {
+        manager_->Enqueue(request);
         return WaitShown(title);
     }
     // Step until the dialog with the title is on screen with its show done.
@@ -376,6 +379,124 @@ TEST_F(DialogManagerTest, ClosingADialogWithoutAnyRequestToTakeItAwayThrows) {
     dialog->request = keep;
     dialog->Close();
     ASSERT_TRUE(Settle());
+}
+
+// A scene whose root is a screen's, or that has no root at all, opens no dialog: nothing becomes
+// current, the queue goes on and the scene is left loaded.
+TEST_F(DialogManagerTest, ADialogSceneWithoutADialogRootAnswersAtOnceAndTheQueueGoesOn) {
+    engine::SceneManager::RegisterScene("Rootless Dialog", [](engine::Scene) {
+        engine::GameObject::Create("Nothing Here")->AddComponent<engine::RectTransform>();
+    });
+    for (const char* scene : {SampleScenes::Screen, "Rootless Dialog"}) {
+        answers_.clear();
+        engine::LogCapture quiet;
+        auto odd = Make(scene, "odd");
+        manager_->Enqueue(odd);
+        manager_->Enqueue(Make(SampleScenes::Notice, "next"));
+        bool currentWasOther = false;
+        SampleDialog* next = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            orvo::DialogBase* current = manager_->Current();
+            next = dynamic_cast<SampleDialog*>(current);
+            if (current != nullptr && (next == nullptr || next->title != "next"))
+                currentWasOther = true;
+            return next != nullptr && next->title == "next" && manager_->Busy() == nullptr &&
+                   director_->Requests().empty();
+        })) << scene;
+        EXPECT_FALSE(currentWasOther) << scene;
+        EXPECT_TRUE(odd->dialog.IsNull()) << scene;
+        next->Close();
+        ASSERT_TRUE(Settle()) << scene;
+        StepFrames(2);
+        const engine::Scene left = engine::SceneManager::GetSceneByName(std::string(scene) + " #1");
+        EXPECT_TRUE(left.isLoaded()) << scene;
+        // The caller of the rootless one hears once, with no dialog, as for a failed open.
+        EXPECT_EQ(answers_, (std::vector<Answer>{{"null", ""}, {"next", ""}})) << scene;
+        EXPECT_TRUE(quiet.Contains(engine::LogType::Error, "has no dialog root")) << scene;
+        EXPECT_FALSE(shade_->IsShown()) << scene;
+        EXPECT_TRUE(game_->IsInputEnabled()) << scene;
+        engine::SceneManager::UnloadSceneAsync(left);
+        StepFrames(2);
+    }
+    engine::SceneManager::UnregisterScene("Rootless Dialog");
+}
+
+// The opened handler runs each time the dialog has been shown, before its OnOpened; the closed
+// handler each time it has gone away (hidden under another, or closed), before its callback and
+// while its scene is still there.
+TEST_F(DialogManagerTest, TheOpenedAndClosedHandlersRunAtTheEndOfEachShowAndHide) {
+    std::vector<std::string> journal;
+    auto make = [&](const char* scene, const std::string& title) {
+        return std::make_shared<Request>(
+            scene, std::any(title),
+            [&journal, title](orvo::DialogBase*, const std::any&) {
+                journal.push_back("answer " + title);
+            },
+            Request::DefaultResult(),
+            [this, &journal, title](engine::Scene opened) {
+                auto* dialog = orvo::FindInScene<SampleDialog>(opened);
+                journal.push_back("opened " + title + " in " + opened.name() + " after " +
+                                  std::to_string(dialog != nullptr ? dialog->openedCount : -1) +
+                                  (game_->IsInputEnabled() ? ", input on" : ", input off"));
+            },
+            [this, &journal, title](engine::Scene closed) {
+                journal.push_back("closed " + title + " in " + closed.name() +
+                                  (closed.isLoaded() ? ", loaded" : ", gone") +
+                                  (game_->IsInputEnabled() ? ", input on" : ", input off"));
+            });
+    };
+    SampleDialog* below = Open(make(SampleScenes::Notice, "below"), "below");
+    ASSERT_NE(below, nullptr);
+    SampleDialog* above = Open(make(SampleScenes::Question, "above"), "above");
+    ASSERT_NE(above, nullptr);
+    above->Close();
+    ASSERT_EQ(WaitShown("below"), below);
+    below->Close();
+    ASSERT_TRUE(Settle());
+    const std::string notice = std::string(SampleScenes::Notice) + " #1";
+    const std::string question = std::string(SampleScenes::Question) + " #1";
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "opened below in " + notice + " after 0, input on",
+                           "closed below in " + notice + ", loaded, input on",
+                           "opened above in " + question + " after 0, input on",
+                           "closed above in " + question + ", loaded, input on",
+                           "answer above",
+                           "opened below in " + notice + " after 1, input on",
+                           "closed below in " + notice + ", loaded, input on",
+                           "answer below",
+                       }));
+}
+
+// Close, and Dismiss which is the same, take the dialog away once however often they are called.
+TEST_F(DialogManagerTest, ClosingTwiceClosesTheDialogOnce) {
+    struct Case {
+        const char* name;
+        void (orvo::DialogBase::*first)();
+        void (orvo::DialogBase::*second)();
+        int framesBetween;
+    };
+    const Case cases[] = {
+        {"close twice at once", &orvo::DialogBase::Close, &orvo::DialogBase::Close, 0},
+        {"close again during the hide", &orvo::DialogBase::Close, &orvo::DialogBase::Close, 3},
+        {"dismiss, then close", &orvo::DialogBase::Dismiss, &orvo::DialogBase::Close, 0},
+        {"close, then dismiss during the hide", &orvo::DialogBase::Close,
+         &orvo::DialogBase::Dismiss, 3},
+    };
+    for (const Case& c : cases) {
+        answers_.clear();
+        SampleDialog* dialog = Open(SampleScenes::Notice, c.name);
+        ASSERT_NE(dialog, nullptr) << c.name;
+        (dialog->*c.first)();
+        EXPECT_TRUE(dialog->closed) << c.name;
+        StepFrames(c.framesBetween);
+        ASSERT_FALSE(director_->Requests().empty()) << c.name << ": the hide is still running";
+        engine::LogCapture log;
+        (dialog->*c.second)();
+        EXPECT_EQ(dialog->closeCount, 1) << c.name;
+        EXPECT_EQ(log.Count(engine::LogType::Warning), 0) << c.name;
+        ASSERT_TRUE(Settle()) << c.name;
+        EXPECT_EQ(answers_, (std::vector<Answer>{{c.name, ""}})) << c.name;
+    }
 }
 
 // The sample scenes' widgets under real touches: the screen's button, whose reaction its

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,10 +128,19 @@ TEST_F(SceneDirectorTest, AReturnHidesThisScreenThenShowsTheOtherAgain) {
 TEST_F(SceneDirectorTest, TransitionModesOrderTheUnloadAndTheLoad) {
     struct Case {
         orvo::TransitionMode mode;
-        bool leavingGoneBeforeEntering;
+        bool leavingRunsAtOnce;
+        bool enteringRunsAtOnce;
+        // Unset where the two run side by side and either may end first.
+        std::optional<bool> leavingGoneBeforeEntering;
     };
-    for (const Case& c : {Case{orvo::TransitionMode::LeaveFirst, true},
-                          Case{orvo::TransitionMode::EnterFirst, false}}) {
+    const Case cases[] = {
+        {orvo::TransitionMode::Simultaneous, true, true, std::nullopt},
+        {orvo::TransitionMode::LeaveFirst, true, false, true},
+        {orvo::TransitionMode::EnterFirst, false, true, false},
+        {static_cast<orvo::TransitionMode>(7), true, false, true},  // unknown: as LeaveFirst
+    };
+    for (const Case& c : cases) {
+        const int mode = static_cast<int>(c.mode);
         auto first = std::make_shared<orvo::SceneLoader>(SampleScenes::Screen, std::any(), nullptr,
                                                          "", true);
         director_->Load(first);
@@ -141,13 +152,116 @@ TEST_F(SceneDirectorTest, TransitionModesOrderTheUnloadAndTheLoad) {
             SampleScenes::OtherScreen, std::any(),
             [&](engine::Scene) { leavingLoadedAtEntry = current.isLoaded(); }, "", true);
         director_->LoadWithTransition(leaving, entering, c.mode);
+        EXPECT_EQ(director_->IsRunning(*leaving), c.leavingRunsAtOnce) << mode;
+        EXPECT_EQ(director_->IsRunning(*entering), c.enteringRunsAtOnce) << mode;
         ASSERT_TRUE(RunDirector());
         StepFrames(2);
-        EXPECT_EQ(leavingLoadedAtEntry, !c.leavingGoneBeforeEntering) << static_cast<int>(c.mode);
-        EXPECT_FALSE(current.IsValid());
-        EXPECT_TRUE(entering->Scene().isLoaded());
-        EXPECT_TRUE(game_->IsInputEnabled());
+        if (c.leavingGoneBeforeEntering.has_value()) {
+            EXPECT_EQ(leavingLoadedAtEntry, !*c.leavingGoneBeforeEntering) << mode;
+        }
+        EXPECT_FALSE(current.IsValid()) << mode;
+        EXPECT_TRUE(entering->Scene().isLoaded()) << mode;
+        EXPECT_TRUE(game_->IsInputEnabled()) << mode;
         engine::SceneManager::UnloadSceneAsync(entering->Scene());
+        StepFrames(2);
+    }
+}
+
+// A handler that starts a request while another completes has it stepped in that same pass, so
+// a screen change costs no extra frame.
+TEST_F(SceneDirectorTest, ARequestStartedByACompletedHandlerIsSteppedInTheSamePass) {
+    auto loaded =
+        std::make_shared<orvo::SceneLoader>(SampleScenes::Screen, std::any(), nullptr, "", true);
+    director_->Load(loaded);
+    ASSERT_TRUE(RunDirector());
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<SceneRequest>()> make;
+        std::function<void(const std::shared_ptr<SceneRequest>&)> start;
+    };
+    const Case cases[] = {
+        {"a load",
+         [] {
+             return std::make_shared<orvo::SceneLoader>(SampleScenes::OtherScreen, std::any(),
+                                                        nullptr, "", true);
+         },
+         [this](const std::shared_ptr<SceneRequest>& r) { director_->Load(r); }},
+        {"an activation of a loaded scene",
+         [&] { return std::make_shared<orvo::SceneLoader>(loaded->Scene(), nullptr, "", true); },
+         [this](const std::shared_ptr<SceneRequest>& r) { director_->Activate(r); }},
+    };
+    for (const Case& c : cases) {
+        const std::shared_ptr<SceneRequest> next = c.make();
+        bool steppedBeforeTheHandler = true;
+        auto trigger = std::make_shared<orvo::SceneLoader>(
+            SampleScenes::OtherScreen, std::any(),
+            [&](engine::Scene) {
+                c.start(next);
+                steppedBeforeTheHandler = next->firstStepDone;
+            },
+            "", true);
+        director_->Load(trigger);
+        ASSERT_TRUE(RunUntil([&] { return !director_->IsRunning(*trigger); })) << c.name;
+        EXPECT_FALSE(steppedBeforeTheHandler) << c.name;
+        EXPECT_TRUE(director_->IsRunning(*next)) << c.name;
+        EXPECT_TRUE(next->firstStepDone) << c.name;
+        ASSERT_TRUE(RunDirector()) << c.name;
+        engine::SceneManager::UnloadSceneAsync(trigger->Scene());
+        if (next->Scene() != loaded->Scene()) engine::SceneManager::UnloadSceneAsync(next->Scene());
+        StepFrames(2);
+    }
+}
+
+// A loader for a scene that is there already is done at its first step, before any start
+// action: it never switches input off, and its end switches it on as every request's does.
+TEST_F(SceneDirectorTest, ALoaderForALoadedSceneLeavesInputAloneUntilItEnds) {
+    for (const bool inputBefore : {true, false}) {
+        auto loaded = std::make_shared<orvo::SceneLoader>(SampleScenes::Screen, std::any(), nullptr,
+                                                          "", true);
+        director_->Load(loaded);
+        ASSERT_TRUE(RunDirector());
+        game_->SetInputEnabled(inputBefore);
+        auto bound = std::make_shared<orvo::SceneLoader>(loaded->Scene(), nullptr, "", true);
+        ASSERT_TRUE(director_->Activate(bound));
+        StepFrames(1);
+        EXPECT_TRUE(director_->IsRunning(*bound)) << inputBefore;
+        EXPECT_EQ(game_->IsInputEnabled(), inputBefore) << inputBefore;
+        StepFrames(1);
+        EXPECT_FALSE(director_->IsRunning(*bound)) << inputBefore << ": ends on the second pass";
+        EXPECT_TRUE(game_->IsInputEnabled()) << inputBefore;
+        StepFrames(2);
+        EXPECT_FALSE(loaded->Scene().IsValid()) << inputBefore;
+    }
+}
+
+// Each request enables the root's animator while it runs; at its end the animator stops unless
+// the root keeps it on.
+TEST_F(SceneDirectorTest, TheRootsAnimatorStopsAtARequestsEndOnlyWhenTheRootAsks) {
+    for (const bool disable : {true, false}) {
+        auto show = std::make_shared<orvo::SceneShowRequest>(SampleScenes::Screen, std::any(),
+                                                             "Show", nullptr, "", true);
+        show->AddReadyHandler([disable](engine::Scene ready) {
+            if (auto* root = orvo::FindInScene<orvo::SceneRoot>(ready))
+                root->disableAnimator = disable;
+        });
+        director_->Load(show);
+        ASSERT_TRUE(RunDirector()) << disable;
+        orvo::SceneRoot* root = show->Root();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->animator->enabled(), !disable) << disable;
+        StepFrames(5);
+        EXPECT_FLOAT_EQ(PanelScale(*root), 1.0f) << disable << ": the ended show stays ended";
+        EXPECT_FALSE(root->hidden) << disable;
+
+        auto hide =
+            std::make_shared<orvo::SceneHideRequest>(show->Scene(), "Hide", nullptr, "", true);
+        ASSERT_TRUE(director_->HideRoot(*root, hide));
+        ASSERT_TRUE(RunDirector()) << disable;
+        EXPECT_EQ(root->animator->enabled(), !disable) << disable;
+        EXPECT_TRUE(root->hidden) << disable;
+        EXPECT_FLOAT_EQ(PanelScale(*root), 0.0f) << disable;
+        EXPECT_FALSE(root->gameObject().activeSelf()) << disable;
+        engine::SceneManager::UnloadSceneAsync(show->Scene());
         StepFrames(2);
     }
 }
