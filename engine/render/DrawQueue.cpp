@@ -8,16 +8,6 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
-namespace {
-
-// Map a float to an unsigned integer of the same order (negative values below positive).
-std::uint32_t OrderedBits(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-}
-
-}  // namespace
-
 void DrawQueue::Reset(const Matrix4x4& view, float halfWidth, float halfHeight, float nearPlane,
                       float farPlane) {
     view_ = view;
@@ -42,8 +32,7 @@ void DrawQueue::Reset(const Matrix4x4& view, float halfWidth, float halfHeight, 
         range(m[5], m[13], -halfHeight, halfHeight, viewLo_.y, viewHi_.y);
         range(m[10], m[14], nearPlane, farPlane, viewLo_.z, viewHi_.z);
     }
-    items_.clear();
-    keys_.clear();
+    itemCount_ = 0;
     vertexCount_ = 0;
     matrices_.clear();
 }
@@ -73,60 +62,46 @@ bool DrawQueue::Sees(const Vertex* vertices, int count) const {
     return SeesBox(lo, hi);
 }
 
-bool DrawQueue::SeesBox(const Vector3& lo, const Vector3& hi) const {
-    if (axisAligned_) return MeetsViewBox(lo, hi);
+bool DrawQueue::SeesTurnedBox(const Vector3& lo, const Vector3& hi) const {
     Bounds box;
     box.SetMinMax(lo, hi);
     return Sees(box);
 }
 
-void DrawQueue::AddKey(const Renderer& renderer, float depth) {
-    // Higher sorting orders later; then farther (larger depth) first; then creation order, and
-    // arrival order among one renderer's items.
-    const auto order = static_cast<std::uint32_t>(renderer.sortingOrder()) ^ 0x80000000u;
-    const std::uint32_t nearFirst = ~OrderedBits(depth);
-    const auto item = static_cast<std::uint32_t>(items_.size() - 1);
-    const auto creation = static_cast<std::uint64_t>(renderer.GetInstanceID());
-    keys_.push_back({(static_cast<std::uint64_t>(order) << 32) | nearFirst,
-                     (creation << 24) | (item & 0xffffffu), item});
+void DrawQueue::GrowItems() {
+    const std::size_t size = std::max<std::size_t>(64, items_.size() * 2);
+    items_.resize(size);
+    keys_.resize(size);
 }
 
-Vertex* DrawQueue::AddQuads(const Renderer& renderer, const Material* material,
-                            const Texture* texture, float depth, int quads) {
-    const auto first = static_cast<std::uint32_t>(vertexCount_);
-    items_.push_back({material, texture, nullptr, first, static_cast<std::uint32_t>(quads), 0});
-    AddKey(renderer, depth);
-    // The store only grows; its slots are written by the caller, so nothing is cleared here.
-    vertexCount_ += static_cast<std::size_t>(quads) * 4;
-    if (vertexCount_ > vertices_.size())
-        vertices_.resize(std::max(vertexCount_, vertices_.size() * 2));
-    return vertices_.data() + first;
+void DrawQueue::GrowVertices() {
+    vertices_.resize(std::max(vertexCount_, vertices_.size() * 2));
 }
 
 void DrawQueue::DropLast() {
-    if (items_.empty()) return;
-    vertexCount_ = items_.back().firstVertex;
-    items_.pop_back();
-    keys_.pop_back();
+    if (itemCount_ == 0) return;
+    --itemCount_;
+    vertexCount_ = items_[itemCount_].firstVertex;
 }
 
 void DrawQueue::AddMesh(const Renderer& renderer, const Material* material, const Texture* texture,
                         float depth, const Mesh& mesh, const Matrix4x4& objectToWorld) {
     matrices_.push_back(objectToWorld);
-    items_.push_back(
-        {material, texture, &mesh, 0, 0, static_cast<std::uint32_t>(matrices_.size() - 1)});
+    if (itemCount_ == items_.size()) GrowItems();
+    items_[itemCount_] = {material, texture, &mesh,
+                          0,        0,       static_cast<std::uint32_t>(matrices_.size() - 1)};
     AddKey(renderer, depth);
 }
 
 void DrawQueue::SortItems() {
     // Renderers arrive in the same order frame after frame: last frame's order, applied to
     // this frame's keys, is usually still sorted, and checking that is one pass, not a sort.
-    const std::size_t count = keys_.size();
+    const std::size_t count = itemCount_;
     bool reused = order_.size() == count;
     for (std::size_t i = 1; reused && i < count; ++i)
         reused = !(keys_[order_[i]] < keys_[order_[i - 1]]);
     if (reused) return;
-    sorted_ = keys_;
+    sorted_.assign(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(count));
     std::sort(sorted_.begin(), sorted_.end());
     order_.resize(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -137,7 +112,7 @@ void DrawQueue::SortItems() {
 void DrawQueue::WriteIndices() {
     // The same items at the same vertices in the same order give last frame's indices again;
     // comparing the layout reads far less than writing six indices a quad.
-    const std::size_t count = items_.size();
+    const std::size_t count = itemCount_;
     if (indexedLayout_.size() != count) {
         indexedLayout_.resize(count);
         indicesValid_ = false;

@@ -76,10 +76,6 @@ void Renderer::SetMaterial(std::shared_ptr<Material> material) {
     ownsMaterial_ = true;
 }
 
-const Material* Renderer::DrawMaterial() const {
-    return sharedMaterial_ ? sharedMaterial_.get() : DefaultMaterial().get();
-}
-
 const std::shared_ptr<Material>& Renderer::DefaultMaterial() const {
     static const std::shared_ptr<Material> none;
     return none;

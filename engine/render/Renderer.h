@@ -55,7 +55,9 @@ class Renderer : public Behaviour {
     // Ask for PrepareForRender calls (call in the constructor).
     void WantsPrepare() { wantsPrepare_ = true; }
     // The material drawn with: the set one, else the class's default.
-    const Material* DrawMaterial() const;
+    const Material* DrawMaterial() const {
+        return sharedMaterial_ ? sharedMaterial_.get() : DefaultMaterial().get();
+    }
     // The material used when none is set.
     virtual const std::shared_ptr<Material>& DefaultMaterial() const;
 

@@ -1,6 +1,7 @@
 #include "engine/sprite/BaseSprite.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -76,42 +77,75 @@ Bounds BaseSprite::bounds() const {
     return WorldBoundsOf(transform().localToWorldMatrix(), ScaledRect(LocalRect(*sprite)));
 }
 
+void BaseSprite::PlaceQuad(const Matrix4x4& toWorld) {
+    // The matrix is read into locals once (the stores into quad_ could alias it), the corners
+    // are computed in registers and the box taken from them: reading them back from quad_
+    // right after the stores would stall on every one.
+    const auto& m = toWorld.m;
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+    float xs[4];
+    float ys[4];
+    float zs[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& local = localQuad_[i];
+        xs[i] = m0 * local.x + m4 * local.y + m8 * local.z + m12;
+        ys[i] = m1 * local.x + m5 * local.y + m9 * local.z + m13;
+        zs[i] = m2 * local.x + m6 * local.y + m10 * local.z + m14;
+    }
+    Vector3 lo{xs[0], ys[0], zs[0]};
+    Vector3 hi = lo;
+    for (int i = 1; i < 4; ++i) {
+        lo = {std::min(lo.x, xs[i]), std::min(lo.y, ys[i]), std::min(lo.z, zs[i])};
+        hi = {std::max(hi.x, xs[i]), std::max(hi.y, ys[i]), std::max(hi.z, zs[i])};
+    }
+    for (int i = 0; i < 4; ++i) {
+        Vertex& v = quad_[i];
+        v.x = xs[i];
+        v.y = ys[i];
+        v.z = zs[i];
+        v.u = localQuad_[i].u;
+        v.v = localQuad_[i].v;
+        v.color = localQuad_[i].color;
+    }
+    quadLo_ = lo;
+    quadHi_ = hi;
+}
+
 void BaseSprite::Collect(DrawQueue& queue, const Camera&) {
     const Material* material = DrawMaterial();
     if (material == nullptr) return;
     const Transform& placement = transform();
     const std::uint64_t version = placement.worldVersion();
-    if (!quadFresh_ || quadVersion_ != version) {
+    if (!lookFresh_) {
         const SpriteDefinition* sprite = CurrentSprite();
         if (sprite == nullptr) return;
         const int quads = QuadCount(*sprite);
         if (quads <= 0) return;
-        const Matrix4x4& toWorld = placement.localToWorldMatrix();
-        const Vector3 origin{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
         if (quads > 1) {
+            const Matrix4x4& toWorld = placement.localToWorldMatrix();
+            const Vector3 origin{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
             Vertex* out = queue.AddQuads(*this, material, collection_->texture().get(),
                                          queue.Depth(origin), quads);
             WriteQuads(out, toWorld, *sprite);
             if (!queue.Sees(out, quads * 4)) queue.DropLast();
             return;
         }
-        WriteQuads(quad_, toWorld, *sprite);
-        quadLo_ = quadHi_ = Vector3{quad_[0].x, quad_[0].y, quad_[0].z};
-        for (const Vertex& v : quad_) {
-            quadLo_ = {std::min(quadLo_.x, v.x), std::min(quadLo_.y, v.y),
-                       std::min(quadLo_.z, v.z)};
-            quadHi_ = {std::max(quadHi_.x, v.x), std::max(quadHi_.y, v.y),
-                       std::max(quadHi_.z, v.z)};
-        }
+        WriteQuads(localQuad_, Matrix4x4::identity, *sprite);
+        lookFresh_ = true;
+        quadVersion_ = 0;
+    }
+    const Matrix4x4& toWorld = placement.localToWorldMatrix();
+    if (quadVersion_ != version) {
+        PlaceQuad(toWorld);
         quadVersion_ = version;
-        quadFresh_ = true;
     }
     if (!queue.SeesBox(quadLo_, quadHi_)) return;
-    const Matrix4x4& toWorld = placement.localToWorldMatrix();
     const Vector3 origin{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
     Vertex* out =
         queue.AddQuads(*this, material, collection_->texture().get(), queue.Depth(origin), 1);
-    std::copy(std::begin(quad_), std::end(quad_), out);
+    // A fixed-size copy the compiler writes inline (std::copy calls memmove here).
+    std::memcpy(out, quad_, sizeof quad_);
 }
 
 }  // namespace engine

@@ -74,20 +74,25 @@ class BaseSprite : public Renderer {
     Rect ScaledRect(const Rect& rect) const;
     Color32 vertexColor() const { return Color32(color_); }
     // Call after anything that changes the quads written (the one-quad cache is dropped).
-    void LookChanged() noexcept { quadFresh_ = false; }
+    void LookChanged() noexcept { lookFresh_ = false; }
 
   private:
     std::shared_ptr<SpriteCollection> collection_;
     int spriteId_ = 0;
     Color color_ = Color::white;
     Vector3 scale_{1.0f, 1.0f, 1.0f};
+    // Write the one-quad look placed by toWorld into quad_, with its box.
+    void PlaceQuad(const Matrix4x4& toWorld);
+
     // A one-quad sprite keeps its world vertices and box: most sprites do not move or change
     // from one frame to the next, and copying four vertices costs less than writing them.
-    bool quadFresh_ = false;
-    std::uint64_t quadVersion_ = 0;  // the transform's world version the quad was written at
+    // Its quad in its own space is kept as well, so a move only places the four corners again.
+    bool lookFresh_ = false;
+    std::uint64_t quadVersion_ = 0;  // the world version quad_ was placed at (0: never)
     Vector3 quadLo_{};
     Vector3 quadHi_{};
     Vertex quad_[4];
+    Vertex localQuad_[4];
 };
 
 }  // namespace engine
