@@ -34,8 +34,11 @@ engine::AudioSource* AddSource(engine::GameObject& root, const char* name,
 
 void BuildSoundManager(engine::GameObject& root) {
     // Without its mixer the manager still plays effects; it warns when it wakes.
-    const auto mixer =
-        engine::Resources::Load<engine::AudioMixer>(orvo::SoundManager::MixerResourcePath);
+    BuildSoundManager(
+        root, engine::Resources::Load<engine::AudioMixer>(orvo::SoundManager::MixerResourcePath));
+}
+
+void BuildSoundManager(engine::GameObject& root, const std::shared_ptr<engine::AudioMixer>& mixer) {
     auto* manager = root.AddComponent<orvo::SoundManager>();
     manager->mixer = mixer;
     manager->musicSourceA = AddSource(root, "Music A", mixer.get(), kMusicAGroup);

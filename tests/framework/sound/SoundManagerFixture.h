@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SoundContent.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -43,19 +44,16 @@ class SoundManagerFixture : public engine::AudioEngineTest {
         engine::Time::SetTimeScale(1.0f);
     }
 
-    // Instantiate a manager; a given mixer is set before it wakes, else it loads the game's.
+    // Instantiate a manager as the game's content builds it, with the given mixer or the game's.
     SoundManager* Spawn(std::shared_ptr<engine::AudioMixer> mixer = nullptr) {
-        const std::shared_ptr<engine::AudioMixer> routing =
-            mixer ? mixer
-                  : engine::Resources::Load<engine::AudioMixer>(SoundManager::MixerResourcePath);
         SoundManager* made = nullptr;
         const engine::Prefab prefab("Sound Manager", [&](engine::GameObject& root) {
-            made = root.AddComponent<SoundManager>();
-            made->mixer = mixer;
-            made->musicSourceA = AddSource(root, "Music A", routing.get(), "MusicA");
-            made->musicSourceB = AddSource(root, "Music B", routing.get(), "MusicB");
-            made->effectsSource = AddSource(root, "Effects", routing.get(), "Effects");
-            made->secondEffectsSource = AddSource(root, "Second", routing.get(), "Effects");
+            if (mixer) {
+                content::BuildSoundManager(root, mixer);
+            } else {
+                content::BuildSoundManager(root);
+            }
+            made = root.GetComponent<SoundManager>();
         });
         engine::Object::Instantiate(prefab);
         return made;
@@ -90,18 +88,6 @@ class SoundManagerFixture : public engine::AudioEngineTest {
     SoundManager* manager_ = nullptr;
 
   private:
-    static engine::AudioSource* AddSource(engine::GameObject& root, const char* name,
-                                          engine::AudioMixer* mixer, const char* group) {
-        engine::GameObject* object = engine::GameObject::Create(name);
-        object->transform().SetParent(&root.transform(), false);
-        auto* source = object->AddComponent<engine::AudioSource>();
-        if (mixer != nullptr) {
-            const auto groups = mixer->FindMatchingGroups(group);
-            if (!groups.empty()) source->SetOutputAudioMixerGroup(groups.front());
-        }
-        return source;
-    }
-
     std::vector<std::string> registered_;
 };
 
