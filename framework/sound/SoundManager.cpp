@@ -52,6 +52,8 @@ void SoundManager::Awake() {
     if (transform().parent() == nullptr) engine::Object::DontDestroyOnLoad(&gameObject());
     // The user settings mute through whichever manager the scenes hold; they never make one.
     PersistentSettings::SetSoundMuteLookup(&FindMuteTarget);
+    // Settings loaded before the manager came hold their saved mutes from its start on.
+    PersistentSettings::ApplySavedMutes(*this);
 }
 
 void SoundManager::BindMixer() {
