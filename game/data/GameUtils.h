@@ -12,8 +12,11 @@ namespace game {
 // The game's static utilities.
 class GameUtils {
   public:
-    // Return the generator every random draw of the game core comes from. It is created on first
-    // use from the engine's default seed (so --seed fixes a run), or the clock without one.
+    GameUtils() = delete;
+
+    // Return the generator of every random draw of the game core, created on first use (from
+    // the clock, or from the default seed when one is set, so --seed fixes a run). Its own, not
+    // the framework's, so framework draws do not shift the game's sequence.
     static engine::Random& SharedRandom();
 
     // Shuffle the list in place: for each index i in ascending order swap entry i with entry
