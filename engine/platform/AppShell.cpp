@@ -5,10 +5,10 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "engine/app/Application.h"
+#include "engine/app/Screen.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FramePacer.h"
@@ -28,9 +28,6 @@ namespace {
 // A real delta larger than this (a debugger stop, a suspended laptop) is reported as this; the
 // engine clamps deltas again by its own maximum.
 constexpr double kMaxRealDelta = 1.0;
-
-// Keeps a minimized window with an unlimited frame rate from spinning a core.
-constexpr auto kMinimizedNap = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -159,15 +156,24 @@ int AppShell::RunWindowed() {
         if (engine_.step) engine_.step(delta);
         ++frames_;
         if (ShouldStop()) captured = CaptureIfAsked();
+        // A window is never drawn faster than the display shows it, vsync or not: drivers
+        // without swap control (a virtual display) present at once.
+        const int rate = FramePacer::PacedRate(Application::targetFrameRate(),
+                                               Screen::currentResolution().refreshRate);
+        bool displayPaced = false;
         if (!pump.isMinimized()) {
-            // With no target frame rate the display's refresh paces the loop, so an idle game
-            // does not spin a core at hundreds of frames per second.
-            window.SetVSync(Application::targetFrameRate() <= 0);
+            // With no target frame rate the display's refresh paces the loop.
+            const bool vsync = Application::targetFrameRate() <= 0;
+            window.SetVSync(vsync);
+            const auto presenting = FramePacer::Clock::now();
             window.Present();
-        } else if (Application::targetFrameRate() <= 0) {
-            std::this_thread::sleep_for(kMinimizedNap);
+            const auto presented = FramePacer::Clock::now();
+            // A present that waited for the refresh set the beat; waiting on top of it would
+            // drift against the display and drop frames.
+            displayPaced = vsync && presented - presenting >= FramePacer::Interval(rate) / 4;
+            if (displayPaced) pacer.Restart(rate, presented);
         }
-        pacer.Wait(Application::targetFrameRate());
+        if (!displayPaced) pacer.Wait(rate);
     }
     // Objects go before the window, so OnApplicationQuit and OnDestroy still see a live
     // context and screen; the device goes after them, before its context.

@@ -41,5 +41,45 @@ TEST(FramePacerTest, UnlimitedRatesNeverWaitAndRateChangesRestart) {
     EXPECT_EQ(pacer.NextWait(50, t), 20ms) << "back from unlimited, no stale deadline";
 }
 
+TEST(FramePacerTest, WindowsArePacedToTheTargetOrTheDisplaysRefreshWhicheverIsLower) {
+    struct Case {
+        int target;
+        int refresh;
+        int paced;
+    };
+    const Case cases[] = {
+        {50, 60, 50}, {120, 60, 60}, {-1, 60, 60},  {0, 144, 144},
+        {-1, 0, 60},  {30, 0, 30},   {100, -1, 60},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FramePacer::PacedRate(c.target, c.refresh), c.paced)
+            << c.target << " fps on " << c.refresh << " Hz";
+    }
+    // No target on a 60 Hz display without vsync: frames of 1 ms wait out the rest of 1/60 s
+    // instead of running at hundreds of frames per second.
+    FramePacer pacer;
+    Clock::time_point t{};
+    const int rate = FramePacer::PacedRate(-1, 60);
+    t += 1ms;
+    EXPECT_EQ(pacer.NextWait(rate, t), FramePacer::Interval(60));
+    t += FramePacer::Interval(60) + 1ms;
+    EXPECT_EQ(pacer.NextWait(rate, t), FramePacer::Interval(60) - 1ms);
+    EXPECT_GT(FramePacer::Interval(60), 16ms);
+    EXPECT_LT(FramePacer::Interval(60), 17ms);
+}
+
+TEST(FramePacerTest, AFramePacedByTheDisplayWaitsNothingAndSetsTheBeat) {
+    FramePacer pacer;
+    Clock::time_point t{};
+    t += 3ms;
+    EXPECT_EQ(pacer.NextWait(50, t), 20ms);
+    // Presenting waited until 27 ms for the refresh: no wait on top, the next frame counts
+    // from there rather than from the pacer's own deadline of 23 ms.
+    t += 24ms;
+    pacer.Restart(50, t);
+    t += 4ms;
+    EXPECT_EQ(pacer.NextWait(50, t), 16ms);
+}
+
 }  // namespace
 }  // namespace engine
