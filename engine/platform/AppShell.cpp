@@ -156,24 +156,16 @@ int AppShell::RunWindowed() {
         if (engine_.step) engine_.step(delta);
         ++frames_;
         if (ShouldStop()) captured = CaptureIfAsked();
-        // A window is never drawn faster than the display shows it, vsync or not: drivers
-        // without swap control (a virtual display) present at once.
-        const int rate = FramePacer::PacedRate(Application::targetFrameRate(),
-                                               Screen::currentResolution().refreshRate);
-        bool displayPaced = false;
+        // With no target frame rate the display's refresh paces the loop. Drivers without swap
+        // control (a virtual display) present at once, so the pacer caps the rate either way.
+        const bool vsync = Application::targetFrameRate() <= 0;
         if (!pump.isMinimized()) {
-            // With no target frame rate the display's refresh paces the loop.
-            const bool vsync = Application::targetFrameRate() <= 0;
             window.SetVSync(vsync);
-            const auto presenting = FramePacer::Clock::now();
             window.Present();
-            const auto presented = FramePacer::Clock::now();
-            // A present that waited for the refresh set the beat; waiting on top of it would
-            // drift against the display and drop frames.
-            displayPaced = vsync && presented - presenting >= FramePacer::Interval(rate) / 4;
-            if (displayPaced) pacer.Restart(rate, presented);
         }
-        if (!displayPaced) pacer.Wait(rate);
+        pacer.Wait(FramePacer::WindowInterval(Application::targetFrameRate(),
+                                              Screen::currentResolution().refreshRate,
+                                              vsync && !pump.isMinimized()));
     }
     // Objects go before the window, so OnApplicationQuit and OnDestroy still see a live
     // context and screen; the device goes after them, before its context.

@@ -15,28 +15,30 @@ FramePacer::Clock::duration FramePacer::Interval(int rate) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
 }
 
-FramePacer::Clock::duration FramePacer::NextWait(int targetFrameRate, Clock::time_point now) {
-    if (targetFrameRate <= 0) {
+FramePacer::Clock::duration FramePacer::WindowInterval(int targetFrameRate, int refreshRate,
+                                                       bool vsync) {
+    const int rate = PacedRate(targetFrameRate, refreshRate);
+    const int refresh = refreshRate > 0 ? refreshRate : kDefaultRefreshRate;
+    if (!vsync || rate < refresh) return Interval(rate);
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(0.99 / rate));
+}
+
+FramePacer::Clock::duration FramePacer::NextWait(Clock::duration interval, Clock::time_point now) {
+    if (interval <= Clock::duration::zero()) {
         deadline_.reset();
         return Clock::duration::zero();
     }
-    const auto interval = Interval(targetFrameRate);
-    if (!deadline_ || rate_ != targetFrameRate) {
+    if (!deadline_ || interval_ != interval) {
         deadline_ = now;
-        rate_ = targetFrameRate;
+        interval_ = interval;
     }
     *deadline_ += interval;
     if (*deadline_ < now - interval) *deadline_ = now;
     return *deadline_ > now ? *deadline_ - now : Clock::duration::zero();
 }
 
-void FramePacer::Restart(int targetFrameRate, Clock::time_point now) {
-    deadline_ = now;
-    rate_ = targetFrameRate;
-}
-
-void FramePacer::Wait(int targetFrameRate) {
-    const auto wait = NextWait(targetFrameRate, Clock::now());
+void FramePacer::Wait(Clock::duration interval) {
+    const auto wait = NextWait(interval, Clock::now());
     if (wait > Clock::duration::zero()) std::this_thread::sleep_for(wait);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -68,17 +70,35 @@ TEST(FramePacerTest, WindowsArePacedToTheTargetOrTheDisplaysRefreshWhicheverIsLo
     EXPECT_LT(FramePacer::Interval(60), 17ms);
 }
 
-TEST(FramePacerTest, AFramePacedByTheDisplayWaitsNothingAndSetsTheBeat) {
-    FramePacer pacer;
-    Clock::time_point t{};
-    t += 3ms;
-    EXPECT_EQ(pacer.NextWait(50, t), 20ms);
-    // Presenting waited until 27 ms for the refresh: no wait on top, the next frame counts
-    // from there rather than from the pacer's own deadline of 23 ms.
-    t += 24ms;
-    pacer.Restart(50, t);
-    t += 4ms;
-    EXPECT_EQ(pacer.NextWait(50, t), 16ms);
+TEST(FramePacerTest, WithVsyncThePacerRunsJustAheadOfTheDisplay) {
+    using std::chrono::duration_cast;
+    const auto exact = FramePacer::Interval(60);
+    EXPECT_EQ(FramePacer::WindowInterval(-1, 60, false), exact);
+    EXPECT_EQ(FramePacer::WindowInterval(-1, 60, true),
+              duration_cast<Clock::duration>(std::chrono::duration<double>(0.99 / 60)));
+    EXPECT_EQ(FramePacer::WindowInterval(50, 60, true), FramePacer::Interval(50))
+        << "a target below the refresh is the target";
+    // A display reported as 60 Hz that refreshes at 60.4 Hz: presenting returns on its beat,
+    // 8 ms after a frame's work began. Paced at exactly 60 fps the loop would drift behind the
+    // display and wait past a refresh; just ahead of it, it never waits behind vsync.
+    const auto refresh = duration_cast<Clock::duration>(std::chrono::duration<double>(1 / 60.4));
+    for (const bool vsync : {true, false}) {
+        FramePacer pacer;
+        Clock::time_point beat{};
+        Clock::duration longest{};
+        for (int frame = 0; frame < 2000; ++frame) {
+            beat += refresh;
+            const auto wait = pacer.NextWait(FramePacer::WindowInterval(-1, 60, vsync), beat);
+            if (frame > 0) longest = std::max(longest, wait);
+            // Work and the wait past the beat run into the next refresh: a frame lost.
+            if (wait + 8ms > refresh) beat += refresh;
+        }
+        if (vsync) {
+            EXPECT_EQ(longest, 0ms);
+        } else {
+            EXPECT_GT(longest, refresh - 8ms) << "without the margin a frame is lost now and then";
+        }
+    }
 }
 
 }  // namespace
