@@ -23,7 +23,7 @@
 #include "engine/util/Exceptions.h"
 #include "framework/storage/ChildProcess.h"
 #include "framework/storage/FileStorage.h"
-#include "framework/storage/StorageFixture.h"
+#include "tests/support/StorageFixture.h"
 
 namespace orvo {
 namespace {

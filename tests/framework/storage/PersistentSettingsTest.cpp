@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/util/Exceptions.h"
-#include "framework/storage/StorageFixture.h"
+#include "tests/support/StorageFixture.h"
 
 namespace orvo {
 namespace {

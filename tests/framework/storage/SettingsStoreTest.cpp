@@ -11,7 +11,7 @@
 #include "framework/storage/FileStorage.h"
 #include "framework/storage/JsonArray.h"
 #include "framework/storage/PersistentSettings.h"
-#include "framework/storage/StorageFixture.h"
+#include "tests/support/StorageFixture.h"
 
 namespace orvo {
 namespace {
