@@ -21,8 +21,11 @@ std::shared_ptr<engine::Object>& Kept() {
 }  // namespace
 
 int main() {
-    Kept() = std::make_shared<Asset>();
-    if (engine::Shader::Find("Sprites/Default") == nullptr) {
+    // Both statics come into being before the first engine object does.
+    std::shared_ptr<engine::Object>& kept = Kept();
+    const bool found = engine::Shader::Find("Sprites/Default") != nullptr;
+    kept = std::make_shared<Asset>();
+    if (!found) {
         std::fputs("exit probe: the default sprite shader did not load\n", stderr);
         return 1;
     }
