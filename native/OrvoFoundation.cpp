@@ -39,9 +39,10 @@ struct FoundationState {
     bool minimized = false;
 };
 
+// Never destroyed: services torn down at exit still remove their listeners from it.
 FoundationState& State() {
-    static FoundationState state;
-    return state;
+    static auto* state = new FoundationState;
+    return *state;
 }
 
 // The window's focus and minimize changes stand for the application's lifecycle. SDL may call

@@ -23,13 +23,14 @@ constexpr int kUnavailable = -100;
 constexpr int kNotAuthenticated = -101;
 constexpr int kNothingToSubmit = -102;
 
+// Never destroyed: the service's worker may still be answering while the process exits.
 std::shared_ptr<OrvoGameCenter>& SharedSlot() {
-    static std::shared_ptr<OrvoGameCenter> shared;
-    return shared;
+    static auto* shared = new std::shared_ptr<OrvoGameCenter>;
+    return *shared;
 }
 std::mutex& SharedMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 float ClampFraction(double percent) {

@@ -20,9 +20,10 @@ struct LanguageState {
     std::set<OrvoLocalization*> instances;
 };
 
+// Never destroyed: localizations that outlive it at exit still unregister from it.
 LanguageState& Languages() {
-    static LanguageState state;
-    return state;
+    static auto* state = new LanguageState;
+    return *state;
 }
 
 bool IsLetter(char c) {

@@ -44,7 +44,12 @@ JsonNodePtr ParseAnswer(const char* text, bool& damaged) {
     if (text == nullptr || *text == '\0') return nullptr;
     try {
         JsonNodePtr tree = JsonNode::Parse(text);
-        damaged = tree == nullptr;
+        // An envelope is an object; anything else is no answer the plugin gives.
+        damaged = tree == nullptr || tree->Type() != NodeType::Object;
+        if (damaged) {
+            engine::Debug::LogError("GameCenterNative: a native answer is not a JSON object");
+            return nullptr;
+        }
         return tree;
     } catch (const std::exception& e) {
         engine::Debug::LogError("GameCenterNative: a native answer is not valid JSON");
