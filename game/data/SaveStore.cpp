@@ -7,6 +7,7 @@
 
 #include "engine/util/Exceptions.h"
 #include "framework/core/ReportHook.h"
+#include "game/data/AchievementRegistry.h"
 #include "game/data/SaveData.h"
 
 namespace game {
@@ -20,9 +21,11 @@ SaveData& Data() {
     return SaveData::Instance();
 }
 
+// Never destroyed: the save data drops the lists when it goes, which may be during the static
+// destruction at exit, after a function-local static here would already be gone.
 std::unique_ptr<std::array<SaveStore::ResetList, kSlotCount>>& ResetLists() {
-    static std::unique_ptr<std::array<SaveStore::ResetList, kSlotCount>> lists;
-    return lists;
+    static auto* lists = new std::unique_ptr<std::array<SaveStore::ResetList, kSlotCount>>();
+    return *lists;
 }
 
 CharacterTermsFactory& TermsFactory() {
@@ -171,6 +174,12 @@ int SaveStore::GetCoinsCollected() {
 
 void SaveStore::SetCoinsCollected(int total) {
     Data().coinsCollected.Set(Slot(), total);
+    // The achievements only rise, so a lower total leaves them where they are.
+    for (const auto& coins :
+         {AchievementRegistry::GetCoins500(), AchievementRegistry::GetCoins2500(),
+          AchievementRegistry::GetCoins10000()}) {
+        coins->SetProgress(total);
+    }
     orvo::ReportHook::ReportValue(kCoinsCollectedEvent, total);
 }
 
@@ -362,6 +371,10 @@ bool SaveStore::IsCharacterUnlocked(int type) {
 void SaveStore::SetCharacterUnlocked(int type, bool unlocked) {
     Data().charactersUnlocked.Set(Slot(), std::clamp(type, 0, kLastCharacter), unlocked);
     UnlockStarterCharacters();
+    // On every call while all are unlocked; the record stops at its target.
+    if (CountUnlockedCharacters() == kUnlockableCharacterCount) {
+        AchievementRegistry::Advance(AchievementRegistry::GetAllCharacters());
+    }
     orvo::ReportHook::ReportValue(kUnlockedCharactersEvent, CountUnlockedCharacters());
 }
 

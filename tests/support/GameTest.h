@@ -8,8 +8,10 @@
 #include "content/FrameworkContent.h"
 #include "engine/app/Application.h"
 #include "framework/core/Game.h"
+#include "framework/services/GameCenterService.h"
 #include "framework/storage/FileStorage.h"
 #include "game/GameContent.h"
+#include "game/data/AchievementRegistry.h"
 #include "game/data/SaveData.h"
 #include "game/data/SaveStore.h"
 #include "tests/support/EngineTest.h"
@@ -24,6 +26,8 @@ namespace game::testing {
 class GameTest : public engine::EngineTest {
   protected:
     GameTest() {
+        orvo::GameCenterService::ResetProcessState();
+        AchievementRegistry::Forget();
         SaveData::Reset();
         if (!engine::Application::SetPersistentDataPath(dataFolder_.path().string())) {
             ADD_FAILURE() << "cannot use " << dataFolder_.path() << " as the data folder";
@@ -32,6 +36,8 @@ class GameTest : public engine::EngineTest {
         SaveStore::Load();
     }
     ~GameTest() override {
+        AchievementRegistry::Forget();
+        orvo::GameCenterService::ResetProcessState();
         SaveData::Reset();
         engine::Application::Reset();
     }
@@ -39,6 +45,7 @@ class GameTest : public engine::EngineTest {
     // Save, forget the save data and load it again from the file, as the next run would.
     void Restart() {
         SaveStore::Save();
+        AchievementRegistry::Forget();
         SaveData::Reset();
         SaveStore::Load();
     }

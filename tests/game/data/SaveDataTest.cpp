@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -202,6 +203,23 @@ TEST_F(SaveDataTest, APerSlotContainerHasAtMostOneElementPerSlot) {
     EXPECT_THROW(SaveData::CreatePropertyTable<bool>("test{0}.{1}", false, kSlotCount + 1, 2, true),
                  engine::ArgumentOutOfRangeException);
     EXPECT_EQ(SaveData::CreatePropertyArray<float>("test{0}", 1.0f, 12, false).Count(), 12);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The save data lives until the process exits; its destruction then must not touch state that
+// static destruction has already taken down.
+TEST(SaveDataExitTest, TheProcessExitsCleanlyWithTheSaveDataAlive) {
+    EXPECT_EXIT(
+        {
+            SaveData::Instance();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/util/Formatter.h"
 #include "framework/storage/PersistentSettings.h"
+#include "game/data/AchievementRegistry.h"
 
 namespace game {
 namespace {
@@ -56,6 +57,12 @@ std::vector<std::string> ExpandedKeys() {
     AddArray(keys, SaveKeys::TouchControlScale, kTouchControlCount);
     AddTable(keys, SaveKeys::TouchControlPosition, kTouchControlCount, kTouchAxisCount);
     AddTable(keys, SaveKeys::TouchControlDefaultPosition, kTouchControlCount, kTouchAxisCount);
+    // The achievements keep their progress in the same document.
+    const std::string prefix(AchievementRegistry::kKeyPrefix);
+    for (int level = 1; level <= AchievementRegistry::kLevelCount; ++level)
+        keys.push_back(prefix + engine::Format(AchievementRegistry::kLevelNameFormat, level));
+    for (const auto& named : AchievementRegistry::kNamed)
+        keys.push_back(prefix + std::string(named.name));
     return keys;
 }
 
