@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "engine/util/Debug.h"
@@ -19,6 +20,22 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& filePath,
     int width = 0;
     int height = 0;
     int channels = 0;
+    // stb reads other formats too, some (TGA) from a header alone, making the whole image the
+    // header claims: only a PNG within the texture bound is decoded.
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char signature[8] = {};
+    std::ifstream(filePath, std::ios::binary).read(reinterpret_cast<char*>(signature), 8);
+    if (!std::equal(signature, signature + 8, kSignature)) {
+        Debug::LogError("Texture '" + filePath + "' is not a PNG file");
+        return nullptr;
+    }
+    if (stbi_info(filePath.c_str(), &width, &height, &channels) != 0 &&
+        (width > kMaxSize || height > kMaxSize)) {
+        Debug::LogError("Texture '" + filePath + "' is " + std::to_string(width) + "x" +
+                        std::to_string(height) + ", larger than " + std::to_string(kMaxSize) +
+                        " a side");
+        return nullptr;
+    }
     // Rows come top first from the file; textures keep the bottom row first, as GL does.
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load(filePath.c_str(), &width, &height, &channels, 4);

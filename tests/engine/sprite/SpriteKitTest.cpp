@@ -274,5 +274,37 @@ TEST_F(SpriteKitTest, MalformedIndexFilesAreRefusedNamingTheFile) {
     }
 }
 
+TEST_F(SpriteKitTest, AtlasImagesAreDecodedOnlyAsPngFilesWithinTheTextureBound) {
+    TempDirectory folder;
+    // A TGA header alone, which stb would take for a 64x64 image of nothing.
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = 64;
+    tga[14] = 64;
+    tga[16] = 32;
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    // A PNG header claiming 30000x16 pixels, with no pixels.
+    const std::string huge = signature + std::string("\0\0\0\x0dIHDR\0\0\x75\x30\0\0\0\x10", 16) +
+                             std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    struct Case {
+        std::string bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {tga, "is not a PNG file"},
+        {"", "is not a PNG file"},
+        {huge, "is 30000x16, larger than 16384 a side"},
+        {signature + "garbage", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::string path = (folder.path() / "image.png").string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        LogCapture log;
+        EXPECT_EQ(Texture2D::LoadPng(path, "image"), nullptr);
+        EXPECT_TRUE(log.Contains(LogType::Error, c.error));
+    }
+}
+
 }  // namespace
 }  // namespace engine
