@@ -20,6 +20,7 @@
 #include "engine/util/Random.h"
 #include "engine/util/TerminalText.h"
 #include "framework/core/Game.h"
+#include "game/GameContent.h"
 #include "timecontrol/TimeControlContent.h"
 
 namespace {
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     // The host starts the framework (root, settings) and stays for the whole run.
     content::RegisterFrameworkContent();
     timecontrol::RegisterTimeControlContent();
+    game::RegisterGameContent();
     orvo::Game::Instance();
     engine::AppShell shell(options, engine::AppShell::EngineFor(runtime));
     return shell.Run();

@@ -25,6 +25,19 @@ void RequireRequest(const SceneDirector::RequestPtr& request, const char* operat
                                              ": the request is null");
 }
 
+// A Completed handler that runs the partner request once through the operation. It owns the
+// partner until then: the caller of a transition may hold neither request (both are often
+// temporaries), and nobody else keeps the one that waits. Released after the run, so a request
+// that completes again starts nothing twice.
+template <class Operation>
+SceneLoadedHandler RunOnce(engine::Handle<SceneDirector> director,
+                           SceneDirector::RequestPtr partner, Operation operation) {
+    return [director, partner = std::move(partner), operation](engine::Scene) mutable {
+        const SceneDirector::RequestPtr next = std::move(partner);
+        if (next != nullptr && director.Get() != nullptr) (director.Get()->*operation)(next);
+    };
+}
+
 }  // namespace
 
 SceneDirector* SceneDirector::Instance() {
@@ -123,30 +136,20 @@ void SceneDirector::LoadWithTransition(const RequestPtr& leaving, const RequestP
             Activate(leaving);
             Load(entering);
             break;
-        case TransitionMode::EnterFirst: {
-            std::weak_ptr<SceneRequest> weakLeaving = leaving;
-            entering->AddLoadedHandler([self, weakLeaving](engine::Scene) {
-                RequestPtr next = weakLeaving.lock();
-                if (next != nullptr && self.Get() != nullptr) self->Activate(next);
-            });
+        case TransitionMode::EnterFirst:
+            entering->AddLoadedHandler(RunOnce(self, leaving, &SceneDirector::Activate));
             Load(entering);
             break;
-        }
         case TransitionMode::LeaveFirst:
-        default: {
+        default:
             // Activate first, so the leaving scene's unload is asked for before the load.
             if (!Activate(leaving)) {
                 // Nothing leaves: the new screen must still come.
                 Load(entering);
                 break;
             }
-            std::weak_ptr<SceneRequest> weakEntering = entering;
-            leaving->AddLoadedHandler([self, weakEntering](engine::Scene) {
-                RequestPtr next = weakEntering.lock();
-                if (next != nullptr && self.Get() != nullptr) self->Load(next);
-            });
+            leaving->AddLoadedHandler(RunOnce(self, entering, &SceneDirector::Load));
             break;
-        }
     }
 }
 

@@ -52,6 +52,8 @@ void SoundManager::Awake() {
     if (transform().parent() == nullptr) engine::Object::DontDestroyOnLoad(&gameObject());
     // The user settings mute through whichever manager the scenes hold; they never make one.
     PersistentSettings::SetSoundMuteLookup(&FindMuteTarget);
+    // Settings loaded before the manager came hold their saved mutes from its start on.
+    PersistentSettings::ApplySavedMutes(*this);
 }
 
 void SoundManager::BindMixer() {
@@ -75,14 +77,17 @@ void SoundManager::Update() {
     engine::GuardedInvoke(TrackEnded, "SoundManager::TrackEnded");
 }
 
-bool SoundManager::HasMixer(MixerUse use, std::string_view operation) {
+void SoundManager::WarnOnce(Warning kind, const std::string& message) {
+    const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(kind));
+    if ((warned_ & bit) != 0) return;
+    warned_ |= bit;
+    engine::Debug::LogWarning(message);
+}
+
+bool SoundManager::HasMixer(Warning use, std::string_view operation) {
     if (mixer) return true;
-    const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(use));
-    if ((warned_ & bit) == 0) {
-        warned_ |= bit;
-        engine::Debug::LogWarning("SoundManager '" + name() + "' has no mixer; " +
-                                  std::string(operation) + " and its kind do nothing");
-    }
+    WarnOnce(use, "SoundManager '" + name() + "' has no mixer; " + std::string(operation) +
+                      " and its kind do nothing");
     return false;
 }
 
@@ -120,7 +125,7 @@ void SoundManager::SetTransitionTime(float seconds) {
 }
 
 void SoundManager::SetMusicMuted(bool muted) {
-    if (!HasMixer(MixerUse::Mute, "SetMusicMuted")) return;
+    if (!HasMixer(Warning::Mute, "SetMusicMuted")) return;
     if (muted) {
         stateFlags_ &= static_cast<std::uint8_t>(~kMusicOn);
     } else {
@@ -131,7 +136,7 @@ void SoundManager::SetMusicMuted(bool muted) {
 }
 
 void SoundManager::SetSoundMuted(bool muted) {
-    if (!HasMixer(MixerUse::Mute, "SetSoundMuted")) return;
+    if (!HasMixer(Warning::Mute, "SetSoundMuted")) return;
     soundMuted_ = muted;
     WriteVolume(SoundVolumeParameter, muted ? 0.0f : soundVolume_);
 }
@@ -142,7 +147,7 @@ float SoundManager::MasterVolume() const {
 
 void SoundManager::SetMasterVolume(float volume) {
     RequireNumber(volume, "SetMasterVolume");
-    if (!HasMixer(MixerUse::Volume, "SetMasterVolume")) return;
+    if (!HasMixer(Warning::Volume, "SetMasterVolume")) return;
     WriteVolume(MasterVolumeParameter, volume);
 }
 
@@ -152,7 +157,7 @@ float SoundManager::MusicVolume() const {
 
 void SoundManager::SetMusicVolume(float volume) {
     RequireNumber(volume, "SetMusicVolume");
-    if (!HasMixer(MixerUse::Volume, "SetMusicVolume")) return;
+    if (!HasMixer(Warning::Volume, "SetMusicVolume")) return;
     musicVolume_ = volume;
     if (!musicMuted_) WriteVolume(MusicVolumeParameter, volume);
 }
@@ -163,13 +168,13 @@ float SoundManager::SoundVolume() const {
 
 void SoundManager::SetSoundVolume(float volume) {
     RequireNumber(volume, "SetSoundVolume");
-    if (!HasMixer(MixerUse::Volume, "SetSoundVolume")) return;
+    if (!HasMixer(Warning::Volume, "SetSoundVolume")) return;
     soundVolume_ = volume;
     if (!soundMuted_) WriteVolume(SoundVolumeParameter, volume);
 }
 
 void SoundManager::PlayMusicClip(std::shared_ptr<engine::AudioClip> clip) {
-    if (!HasMixer(MixerUse::Music, "PlayMusicClip")) return;
+    if (!HasMixer(Warning::Music, "PlayMusicClip")) return;
     const bool toA = !sourceAActive_;
     engine::AudioSource& target =
         toA ? Source(musicSourceA, "musicSourceA") : Source(musicSourceB, "musicSourceB");
@@ -191,7 +196,7 @@ bool SoundManager::IsMusicPlaying() const {
 
 void SoundManager::SetDialogSnapshot(bool on) {
     if (on == dialogSnapshotOn_) return;
-    if (!HasMixer(MixerUse::DialogSnapshot, "SetDialogSnapshot")) return;
+    if (!HasMixer(Warning::DialogSnapshot, "SetDialogSnapshot")) return;
     dialogSnapshotOn_ = on;
     if (sourceAActive_) {
         if (on) {
@@ -235,7 +240,7 @@ void SoundManager::StopFollowingTracks() {
 }
 
 void SoundManager::PlayLooped(std::shared_ptr<engine::AudioClip> clip) {
-    if (!HasMixer(MixerUse::Music, "PlayLooped")) return;
+    if (!HasMixer(Warning::Music, "PlayLooped")) return;
     Source(musicSourceA, "musicSourceA").SetLoop(true);
     Source(musicSourceB, "musicSourceB").SetLoop(true);
     StopFollowingTracks();
@@ -245,7 +250,7 @@ void SoundManager::PlayLooped(std::shared_ptr<engine::AudioClip> clip) {
 void SoundManager::PlayPlaylist(std::vector<std::string> names) {
     // An empty list has no track to play; the music that plays goes on untouched.
     if (names.empty()) return;
-    if (!HasMixer(MixerUse::Music, "PlayPlaylist")) return;
+    if (!HasMixer(Warning::Music, "PlayPlaylist")) return;
     playlist_ = std::move(names);
     Source(musicSourceA, "musicSourceA").SetLoop(false);
     Source(musicSourceB, "musicSourceB").SetLoop(false);
@@ -286,9 +291,17 @@ void SoundManager::StopMusic() {
 
 void SoundManager::PlaySound(std::shared_ptr<engine::AudioClip> clip, bool secondSource) {
     if (!clip) return;
-    engine::AudioSource& source = secondSource ? Source(secondEffectsSource, "secondEffectsSource")
-                                               : Source(effectsSource, "effectsSource");
-    source.PlayOneShot(std::move(clip), 1.0f);
+    // Effects are played from everywhere, a button press among them; a prefab without the source
+    // loses its effects, not the caller's work.
+    engine::AudioSource* source = secondSource ? secondEffectsSource.Get() : effectsSource.Get();
+    if (source == nullptr) {
+        const char* field = secondSource ? "secondEffectsSource" : "effectsSource";
+        WarnOnce(
+            secondSource ? Warning::NoSecondEffectsSource : Warning::NoEffectsSource,
+            "SoundManager '" + name() + "': " + field + " is not set; its effects play nothing");
+        return;
+    }
+    source->PlayOneShot(std::move(clip), 1.0f);
 }
 
 void SoundManager::PlaySoundNamed(std::string_view clipName, bool secondSource) {

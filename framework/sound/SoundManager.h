@@ -111,7 +111,8 @@ class SoundManager : public engine::MonoBehaviour, public SoundMuteTarget {
     void StopMusic();
 
     // Effects.
-    // Play the clip once on the effects source (on the second one when asked); null is ignored.
+    // Play the clip once on the effects source (on the second one when asked); null is ignored,
+    // and so is a source that is not set (said once).
     void PlaySound(std::shared_ptr<engine::AudioClip> clip, bool secondSource = false);
     // Play the clip at the resource path once; a missing clip plays nothing.
     void PlaySoundNamed(std::string_view clipName, bool secondSource = false);
@@ -145,10 +146,18 @@ class SoundManager : public engine::MonoBehaviour, public SoundMuteTarget {
 
   private:
     enum StateFlag : std::uint8_t { kMusicOn = 1u << 0, kPlaylist = 1u << 1 };
-    // The operations that need the mixer; each warns once when it has none.
-    enum class MixerUse : std::uint8_t { Volume, Mute, Music, DialogSnapshot };
+    // What is missing, each said once: the mixer for a kind of operation, or an effects source.
+    enum class Warning : std::uint8_t {
+        Volume,
+        Mute,
+        Music,
+        DialogSnapshot,
+        NoEffectsSource,
+        NoSecondEffectsSource
+    };
 
-    bool HasMixer(MixerUse use, std::string_view operation);
+    void WarnOnce(Warning kind, const std::string& message);
+    bool HasMixer(Warning use, std::string_view operation);
     void WriteVolume(std::string_view parameter, float volume);
     float ReadVolume(std::string_view parameter) const;
     void Transition(const std::shared_ptr<engine::AudioMixerSnapshot>& snapshot,

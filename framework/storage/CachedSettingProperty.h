@@ -8,6 +8,10 @@
 
 namespace orvo {
 
+// Report a setting read from a store that has not been loaded: the read would cache a default
+// that the load cannot replace. An assertion in debug builds, a logged error otherwise.
+void ReportReadBeforeLoad(const std::string& key);
+
 // One persistent setting of the current user-settings store (PersistentSettings::Current, looked
 // up on every uncached read and every write): the base of the game's save-data properties.
 template <typename T>
@@ -20,7 +24,13 @@ class CachedSettingProperty {
 
     // Return the cached value, or read and cache it; NullReferenceException without a current
     // store.
-    virtual T Value() { return property_.ValueIn(Current); }
+    virtual T Value() {
+        return property_.ValueIn([this]() -> SettingsStore& {
+            SettingsStore& store = Current();
+            if (!store.IsLoaded()) ReportReadBeforeLoad(property_.Key());
+            return store;
+        });
+    }
     // Write value when it differs; return whether it did.
     virtual bool SetValue(T value) { return property_.SetValueIn(Current, std::move(value)); }
     // Write the default.

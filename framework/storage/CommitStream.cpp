@@ -19,27 +19,29 @@ namespace {
     throw engine::IOException("CommitStream: " + what + " '" + path + "': " + std::strerror(error));
 }
 
-// Whether the name still leads, without a link, to the very file open at fd.
-bool NameIsFile(const std::string& path, int fd) {
+// Whether the leaf still leads, without a link, to the very file open at fd.
+bool NameIsFile(const StorageFolder& folder, const std::string& leaf, int fd) {
     struct stat named {};
     struct stat open {};
-    return ::lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
-           ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+    return ::fstatat(folder.Descriptor(), leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(named.st_mode) && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
 }
 
 // Remove what is at the temp name so a new file can be created there. Whatever is not a plain
 // file (a link, a FIFO, a socket) is never opened, only removed; a plain file is removed unless a
 // writer holds its lock. Writers lock their temp file from creation until it is committed, and
 // only a holder of that lock removes or renames it, so a live temp file is never taken away.
-void RemoveStaleTemp(const std::string& path) {
+void RemoveStaleTemp(const StorageFolder& folder, const std::string& leaf) {
+    const std::string path = folder.PathOf(leaf);
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
+    if (::fstatat(folder.Descriptor(), leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) return;
         ThrowIo("cannot inspect", path, errno);
     }
     if (S_ISDIR(info.st_mode)) ThrowIo("cannot create", path, EISDIR);
     if (S_ISREG(info.st_mode)) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = folder.OpenAt(leaf, O_RDONLY);
         if (fd < 0) {
             // A file this user cannot open is no writer's of this user; the folder's permissions
             // decide whether it may go. Anything else that changed under us is looked at again.
@@ -53,14 +55,15 @@ void RemoveStaleTemp(const std::string& path) {
                 ::close(fd);
                 ThrowIo(error == EWOULDBLOCK ? "another writer holds" : "cannot lock", path, error);
             }
-            const bool same = NameIsFile(path, fd);
-            const int error = same && ::unlink(path.c_str()) != 0 ? errno : 0;
+            const bool same = NameIsFile(folder, leaf, fd);
+            const int error =
+                same && ::unlinkat(folder.Descriptor(), leaf.c_str(), 0) != 0 ? errno : 0;
             ::close(fd);
             if (error != 0 && error != ENOENT) ThrowIo("cannot remove the stale", path, error);
             return;
         }
     }
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    if (::unlinkat(folder.Descriptor(), leaf.c_str(), 0) != 0 && errno != ENOENT) {
         ThrowIo("cannot remove the stale", path, errno);
     }
 }
@@ -235,18 +238,17 @@ class CommitStream::Buffer : public std::streambuf {
     std::array<char, kSize> data_{};
 };
 
-std::unique_ptr<CommitStream> CommitStream::OpenWrite(const std::string& name,
-                                                      const std::string& fullPath) {
+std::unique_ptr<CommitStream> CommitStream::OpenWrite(const std::string& name, StorageFolder folder,
+                                                      const std::string& leaf) {
+    const std::string fullPath = folder.PathOf(leaf);
     // Always a new file: never one reached through a link, never a FIFO that blocks the open,
     // never a leftover of someone else. A few rounds in case a stale entry comes back.
     constexpr int kAttempts = 8;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const int fd =
-            ::open(fullPath.c_str(),
-                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        const int fd = folder.OpenAt(leaf, O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0) {
             if (errno != EEXIST) ThrowIo("cannot create", fullPath, errno);
-            RemoveStaleTemp(fullPath);
+            RemoveStaleTemp(folder, leaf);
             continue;
         }
         // The lock is held until the commit: see RemoveStaleTemp.
@@ -256,7 +258,7 @@ std::unique_ptr<CommitStream> CommitStream::OpenWrite(const std::string& name,
             if (error == EWOULDBLOCK) continue;  // taken for stale before it was locked
             ThrowIo("cannot lock", fullPath, error);
         }
-        if (!NameIsFile(fullPath, fd)) {
+        if (!NameIsFile(folder, leaf, fd)) {
             ::close(fd);
             continue;
         }
@@ -269,14 +271,18 @@ std::unique_ptr<CommitStream> CommitStream::OpenWrite(const std::string& name,
         auto stream = std::unique_ptr<CommitStream>(
             new CommitStream(std::make_unique<Buffer>(fd, fullPath, true), name));
         stream->lock_ = lock;
+        stream->folder_.emplace(std::move(folder));
+        stream->leaf_ = leaf;
         return stream;
     }
     ThrowIo("another writer keeps replacing", fullPath, EBUSY);
 }
 
-std::unique_ptr<CommitStream> CommitStream::OpenRead(const std::string& fullPath) {
+std::unique_ptr<CommitStream> CommitStream::OpenRead(const StorageFolder& folder,
+                                                     const std::string& leaf) {
+    const std::string fullPath = folder.PathOf(leaf);
     // Files in the data folder are outside input: no link is followed and no FIFO blocks.
-    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = folder.OpenAt(leaf, O_RDONLY);
     if (fd < 0) ThrowIo("cannot open", fullPath, errno);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -299,6 +305,8 @@ CommitStream::~CommitStream() {
     } catch (...) {
         // A destructor cannot report; a commit that fails here leaves main and backup as they were.
     }
+    // A write abandoned before its commit leaves nothing behind either.
+    DiscardTemp();
     ReleaseLock();
 }
 
@@ -306,6 +314,12 @@ void CommitStream::ReleaseLock() {
     if (lock_ < 0) return;
     ::close(lock_);
     lock_ = -1;
+}
+
+void CommitStream::DiscardTemp() {
+    if (lock_ < 0 || !folder_ || !NameIsFile(*folder_, leaf_, lock_)) return;
+    // Best effort: a temp file that stays is replaced by the next save.
+    ::unlinkat(folder_->Descriptor(), leaf_.c_str(), 0);
 }
 
 void CommitStream::SetCommit() {
@@ -320,34 +334,48 @@ const std::string& CommitStream::Path() const {
     return buffer_->PathText();
 }
 
-void CommitStream::Close() {
-    const bool commit = commit_;
-    commit_ = false;
-    if (buffer_->IsOpen()) {
-        if (!commit && bad()) {
-            // A write that already failed is abandoned; there is nothing worth syncing.
-            buffer_->CloseQuietly();
-        } else {
-            buffer_->Close();
-        }
+void CommitStream::CloseBuffer() {
+    if (!buffer_->IsOpen()) return;
+    if (!commit_ && bad()) {
+        // A write that already failed is abandoned; there is nothing worth syncing.
+        buffer_->CloseQuietly();
+    } else {
+        buffer_->Close();
     }
-    if (!commit) return;
-    // The attempt ends the write, committed or not.
-    struct Release {
-        CommitStream* stream;
-        ~Release() { stream->ReleaseLock(); }
-    } release{this};
+}
+
+void CommitStream::Close() {
+    if (!commit_) {
+        CloseBuffer();
+        return;
+    }
+    // The attempt ends the write, committed or not. A temp file that did not become the main
+    // file would only ever be replaced, never read, so a failed attempt removes it.
+    try {
+        CloseBuffer();
+        commit_ = false;
+        Commit();
+    } catch (...) {
+        commit_ = false;
+        DiscardTemp();
+        ReleaseLock();
+        throw;
+    }
+    ReleaseLock();
+}
+
+void CommitStream::Commit() {
     // A stream that saw an error (even one its writer swallowed) never replaces the main file.
     if (bad() || !buffer_->IsDurable()) {
         throw engine::IOException("CommitStream: '" + Path() +
                                   "' was not completely written; nothing committed");
     }
     // Still holding the lock, so nobody else renames or removes the temp file meanwhile.
-    if (lock_ < 0 || !NameIsFile(Path(), lock_)) {
+    if (lock_ < 0 || !folder_ || !NameIsFile(*folder_, leaf_, lock_)) {
         throw engine::IOException("CommitStream: '" + Path() +
                                   "' was removed or replaced before the commit; nothing committed");
     }
-    FileStorage::CommitTemp(name_);
+    FileStorage::CommitTemp(*folder_, name_);
 }
 
 }  // namespace orvo

@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <system_error>
+#include <utility>
 
 #include "engine/app/Application.h"
 #include "engine/io/BinaryReader.h"
@@ -19,6 +20,7 @@
 #include "framework/storage/BinaryStorable.h"
 #include "framework/storage/JsonBinarySerializer.h"
 #include "framework/storage/NodeSerializer.h"
+#include "framework/storage/StorageFolder.h"
 #include "framework/storage/XmlDocumentStorable.h"
 #include "framework/storage/XmlStorable.h"
 #include "framework/storage/XmlStreams.h"
@@ -31,95 +33,105 @@ namespace {
 constexpr const char* kBackupSuffix = "-backup";
 constexpr const char* kTempSuffix = "-temp";
 
-[[noreturn]] void ThrowFileError(const char* what, const fs::path& path,
-                                 const std::error_code& ec) {
-    throw engine::IOException(std::string("FileStorage: cannot ") + what + " '" + path.string() +
-                              "': " + ec.message());
+using Entry = StorageFolder::Entry;
+
+[[noreturn]] void ThrowFileError(const char* what, const std::string& path, int error) {
+    throw engine::IOException(std::string("FileStorage: cannot ") + what + " '" + path +
+                              "': " + std::strerror(error));
 }
 
-// Only a plain file counts as a stored copy: a link or a special file in the data folder is
-// never followed, read or moved as one.
-bool FileExists(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(fs::symlink_status(path, ec));
+// One variant of a logical name in its open folder.
+struct Located {
+    StorageFolder folder;
+    std::string leaf;
+
+    Entry What() const { return folder.At(leaf); }
+    std::string Path() const { return folder.PathOf(leaf); }
+};
+
+// The variant of a name for an operation that must reach it: IOException naming the link or the
+// folder when it cannot be reached.
+Located Locate(const std::string& name, FileVariant variant) {
+    return {StorageFolder::Open(name),
+            StorageFolder::Leaf(FileStorage::VariantPath(name, variant))};
 }
 
-// Whether anything at all is at the path, a dangling link included.
-bool EntryExists(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
+// The variant of a name when it can be reached; none behind a link or a missing folder.
+std::optional<Located> Peek(const std::string& name, FileVariant variant) {
+    StorageReach reach = StorageFolder::Find(name);
+    if (!reach.folder) return std::nullopt;
+    return Located{std::move(*reach.folder),
+                   StorageFolder::Leaf(FileStorage::VariantPath(name, variant))};
 }
 
-void RemoveFile(const fs::path& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-    if (ec) ThrowFileError("delete", path, ec);
-}
-
-void RenameFile(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) ThrowFileError("move", from, ec);
-}
-
-void CopyFile(const fs::path& from, const fs::path& to, bool overwrite) {
-    std::error_code ec;
-    if (!FileExists(from)) {
-        ThrowFileError("copy", from, std::make_error_code(std::errc::no_such_file_or_directory));
+void WriteAll(int fd, const char* bytes, std::size_t count, const std::string& path) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            ThrowFileError("write", path, errno);
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
     }
-    if (EntryExists(to) && !FileExists(to)) {
+}
+
+// Copy the bytes of one open plain file into another.
+void CopyBytes(int in, int out, const std::string& from, const std::string& to) {
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ThrowFileError("copy", from, errno);
+        }
+        if (got == 0) return;
+        WriteAll(out, buffer.data(), static_cast<std::size_t>(got), to);
+    }
+}
+
+bool IsPlainFile(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Closes a descriptor at the end of a scope.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+void CopyFile(const Located& from, const Located& to, bool overwrite) {
+    if (from.What() != Entry::File) ThrowFileError("copy", from.Path(), ENOENT);
+    const Entry target = to.What();
+    if (target != Entry::None && target != Entry::File) {
         // Copying onto a link would write wherever it points.
-        if (!overwrite)
-            ThrowFileError("copy onto", to, std::make_error_code(std::errc::file_exists));
-        RemoveFile(to);
+        if (!overwrite) ThrowFileError("copy onto", to.Path(), EEXIST);
+        to.folder.Remove(to.leaf);
+    } else if (target == Entry::File && !overwrite) {
+        ThrowFileError("copy", from.Path(), EEXIST);
     }
-    fs::copy_file(from, to,
-                  overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
-    if (ec) ThrowFileError("copy", from, ec);
+    const Descriptor in{from.folder.OpenAt(from.leaf, O_RDONLY)};
+    if (in.fd < 0) ThrowFileError("copy", from.Path(), errno);
+    if (!IsPlainFile(in.fd)) ThrowFileError("copy", from.Path(), EINVAL);
+    Descriptor out{
+        to.folder.OpenAt(to.leaf, O_WRONLY | O_CREAT | O_TRUNC | (overwrite ? 0 : O_EXCL), 0644)};
+    if (out.fd < 0) ThrowFileError("copy onto", to.Path(), errno);
+    if (!IsPlainFile(out.fd)) ThrowFileError("copy onto", to.Path(), EINVAL);
+    CopyBytes(in.fd, out.fd, from.Path(), to.Path());
+    const int written = std::exchange(out.fd, -1);
+    if (::close(written) != 0 && errno != EINTR) ThrowFileError("copy onto", to.Path(), errno);
 }
 
-// Make the renames of a commit durable: without this a power cut can bring back the old names.
-void SyncDirectory(const fs::path& file) {
-    fs::path directory = file.parent_path();
-    if (directory.empty()) directory = ".";
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        ThrowFileError("open directory", directory,
-                       std::error_code(errno, std::generic_category()));
-    int result;
-    do {
-        result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    const int error = errno;
-    ::close(fd);
-    if (result != 0)
-        ThrowFileError("sync directory", directory,
-                       std::error_code(error, std::generic_category()));
-}
-
-// The folders a logical name passes through inside the data folder: a link there would lead a save
-// or a load outside it, so none is followed. (The data folder itself may be a link its user made.)
-std::optional<fs::path> LinkedFolder(const std::string& name) {
-    const fs::path parent = fs::path(name).parent_path();
-    if (parent.empty()) return std::nullopt;
-    fs::path folder(FileStorage::StorageDirectory());
-    for (const fs::path& part : parent) {
-        folder /= part;
-        std::error_code ec;
-        if (fs::is_symlink(fs::symlink_status(folder, ec))) return folder;
-    }
-    return std::nullopt;
-}
-
-void RequirePlainFolders(const std::string& name) {
-    if (const auto folder = LinkedFolder(name)) {
-        throw engine::IOException("FileStorage: '" + name + "' lies behind the link '" +
-                                  folder->string() + "', which is not followed");
-    }
-}
-
-void Report(const FileStorage::ErrorCallback& onError, const std::exception& error) {
+// Log a failed read attempt and hand its error to the callback; the attempt's result.
+int Failed(const std::string& path, const std::exception& error,
+           const FileStorage::ErrorCallback& onError) {
+    engine::Debug::LogError("FileStorage: cannot read '" + path + "'");
+    engine::Debug::LogException(error);
     if (onError) onError(error);
+    return FileStorage::kFailed;
 }
 
 }  // namespace
@@ -173,7 +185,8 @@ bool FileStorage::Exists(const std::string& name) {
 }
 
 bool FileStorage::Exists(const std::string& name, FileVariant variant) {
-    return !LinkedFolder(name) && FileExists(FullPath(name, variant));
+    const std::optional<Located> file = Peek(name, variant);
+    return file && file->What() == Entry::File;
 }
 
 void FileStorage::Copy(const std::string& name, const std::string& newName, bool overwrite) {
@@ -187,37 +200,31 @@ void FileStorage::Copy(const std::string& name, const std::string& newName, bool
 
 void FileStorage::Copy(const std::string& name, FileVariant variant, const std::string& newName,
                        FileVariant newVariant, bool overwrite) {
-    RequirePlainFolders(name);
-    RequirePlainFolders(newName);
-    CopyFile(FullPath(name, variant), FullPath(newName, newVariant), overwrite);
+    CopyFile(Locate(name, variant), Locate(newName, newVariant), overwrite);
 }
 
 void FileStorage::Move(const std::string& name, const std::string& newName) {
-    RequirePlainFolders(name);
-    RequirePlainFolders(newName);
-    const fs::path from = FullPath(name, FileVariant::Main);
-    const fs::path to = FullPath(newName, FileVariant::Main);
-    if (!FileExists(from)) {
-        ThrowFileError("move", from, std::make_error_code(std::errc::no_such_file_or_directory));
-    }
-    if (EntryExists(to))
-        ThrowFileError("move onto", to, std::make_error_code(std::errc::file_exists));
-    RenameFile(from, to);
+    const Located from = Locate(name, FileVariant::Main);
+    const Located to = Locate(newName, FileVariant::Main);
+    if (from.What() != Entry::File) ThrowFileError("move", from.Path(), ENOENT);
+    if (to.What() != Entry::None) ThrowFileError("move onto", to.Path(), EEXIST);
+    from.folder.Rename(from.leaf, to.folder, to.leaf);
     Delete(newName, FileVariant::Backup);
     MoveVariant(name, FileVariant::Backup, newName, FileVariant::Backup, true);
 }
 
 bool FileStorage::MoveVariant(const std::string& name, FileVariant variant,
                               const std::string& newName, FileVariant newVariant, bool overwrite) {
-    RequirePlainFolders(name);
-    RequirePlainFolders(newName);
-    const fs::path from = FullPath(name, variant);
-    const fs::path to = FullPath(newName, newVariant);
-    if (!FileExists(from)) return false;
+    const Located from = Locate(name, variant);
+    const Located to = Locate(newName, newVariant);
+    // A directory is moved too: a load counts one at a copy's name as unreadable, and it must go
+    // aside before a commit can put a file there.
+    const Entry source = from.What();
+    if (source != Entry::File && source != Entry::Directory) return false;
     // rename replaces the target atomically, so the target is never deleted first: there is no
     // moment without it.
-    if (!overwrite && EntryExists(to)) return false;
-    RenameFile(from, to);
+    if (!overwrite && to.What() != Entry::None) return false;
+    from.folder.Rename(from.leaf, to.folder, to.leaf);
     return true;
 }
 
@@ -228,33 +235,44 @@ void FileStorage::Delete(const std::string& name) {
 
 void FileStorage::Delete(const std::string& name, FileVariant variant) {
     // What lies behind a link is not ours to delete.
-    if (LinkedFolder(name)) return;
-    const fs::path path = FullPath(name, variant);
-    if (FileExists(path)) RemoveFile(path);
+    const std::optional<Located> file = Peek(name, variant);
+    if (file && file->What() == Entry::File) file->folder.Remove(file->leaf);
 }
 
 void FileStorage::CommitTemp(const std::string& name) {
+    CommitTemp(StorageFolder::Open(name), name);
+}
+
+void FileStorage::CommitTemp(const StorageFolder& folder, const std::string& name) {
+    const std::string temp = StorageFolder::Leaf(VariantPath(name, FileVariant::Temp));
+    const std::string main = StorageFolder::Leaf(VariantPath(name, FileVariant::Main));
+    const std::string backup = StorageFolder::Leaf(VariantPath(name, FileVariant::Backup));
     // Without a complete temp file there is nothing to commit, and the main file must stay.
-    RequirePlainFolders(name);
-    const fs::path temp = FullPath(name, FileVariant::Temp);
-    if (!FileExists(temp)) {
-        ThrowFileError("commit", temp, std::make_error_code(std::errc::no_such_file_or_directory));
+    if (folder.At(temp) != Entry::File) ThrowFileError("commit", folder.PathOf(temp), ENOENT);
+    // No rename replaces a directory with a file: say which copy is in the way before anything
+    // moves, rather than fail halfway.
+    for (const std::string& copy : {main, backup}) {
+        if (folder.At(copy) == Entry::Directory) {
+            throw engine::IOException("FileStorage: cannot commit '" + name + "': '" +
+                                      folder.PathOf(copy) +
+                                      "' is a directory, not a copy; nothing committed");
+        }
     }
-    MoveVariant(name, FileVariant::Main, name, FileVariant::Backup, true);
-    const fs::path main = FullPath(name, FileVariant::Main);
-    RenameFile(temp, main);
-    SyncDirectory(main);
+    if (folder.At(main) == Entry::File) folder.Rename(main, folder, backup);
+    folder.Rename(temp, folder, main);
+    // Make the renames durable: without this a power cut can bring back the old names.
+    folder.Sync();
 }
 
 std::unique_ptr<CommitStream> FileStorage::OpenTempForWrite(const std::string& name) {
-    RequirePlainFolders(name);
-    return CommitStream::OpenWrite(name, FullPath(name, FileVariant::Temp));
+    Located temp = Locate(name, FileVariant::Temp);
+    return CommitStream::OpenWrite(name, std::move(temp.folder), temp.leaf);
 }
 
 std::unique_ptr<CommitStream> FileStorage::OpenForRead(const std::string& name,
                                                        FileVariant variant) {
-    RequirePlainFolders(name);
-    return CommitStream::OpenRead(FullPath(name, variant));
+    const Located file = Locate(name, variant);
+    return CommitStream::OpenRead(file.folder, file.leaf);
 }
 
 void FileStorage::SaveWith(const std::string& name, const Writer& writer) {
@@ -343,17 +361,26 @@ void FileStorage::SaveNode(const std::string& name, const JsonNode* node,
 int FileStorage::LoadVariant(const std::string& name, FileVariant variant, const Reader& reader,
                              const ErrorCallback& onError) {
     engine::Debug::Log("FileStorage: loading '" + name + "' (" + FileVariantName(variant) + ")");
-    const std::string path = FullPath(name, variant);
-    if (const auto folder = LinkedFolder(name)) {
-        engine::Debug::LogWarning("FileStorage: '" + name + "' lies behind the link '" +
-                                  folder->string() + "', which is not followed");
+    StorageReach reach = StorageFolder::Find(name);
+    if (!reach.folder) {
+        if (reach.failure == StorageFolder::Failure::Link) engine::Debug::LogWarning(reach.message);
         return kMissing;
     }
-    if (!FileExists(path)) return kMissing;
+    const Located file{std::move(*reach.folder), StorageFolder::Leaf(VariantPath(name, variant))};
+    const std::string path = file.Path();
+    const Entry entry = file.What();
+    if (entry == Entry::Directory) {
+        // Not a copy, but where a copy belongs: reported as unreadable, so its owner can move it
+        // aside before a save needs the name.
+        return Failed(path,
+                      engine::IOException("FileStorage: '" + path + "' is a directory, not a copy"),
+                      onError);
+    }
+    if (entry != Entry::File) return kMissing;
     engine::Debug::Log("FileStorage: reading '" + path + "'");
     std::unique_ptr<CommitStream> stream;
     try {
-        stream = CommitStream::OpenRead(path);
+        stream = CommitStream::OpenRead(file.folder, file.leaf);
         reader(*stream);
         stream->Close();
         engine::Debug::Log("FileStorage: loaded '" + name + "'");
@@ -361,19 +388,14 @@ int FileStorage::LoadVariant(const std::string& name, FileVariant variant, const
     } catch (const engine::NotSupportedException&) {
         throw;
     } catch (const std::exception& error) {
-        engine::Debug::LogError("FileStorage: cannot read '" + path + "'");
-        engine::Debug::LogException(error);
         stream.reset();
-        Report(onError, error);
-        return kFailed;
+        return Failed(path, error, onError);
     } catch (...) {
-        const engine::EngineException error("FileStorage: reading '" + path +
-                                            "' raised a non-standard exception");
-        engine::Debug::LogError("FileStorage: cannot read '" + path + "'");
-        engine::Debug::LogException(error);
         stream.reset();
-        Report(onError, error);
-        return kFailed;
+        return Failed(path,
+                      engine::EngineException("FileStorage: reading '" + path +
+                                              "' raised a non-standard exception"),
+                      onError);
     }
 }
 

@@ -13,6 +13,7 @@ namespace orvo {
 
 class BinaryStorable;
 class NodeSerializer;
+class StorageFolder;
 class XmlStorable;
 class XmlDocumentStorable;
 
@@ -41,7 +42,9 @@ class FileStorage {
     static std::string FullPath(const std::string& name, FileVariant variant);
 
     // Only plain files count as copies: a link or a special file at a variant's name is never
-    // followed or read, and a save replaces it.
+    // followed or read, and a save replaces it. A directory there reads as an unreadable copy and
+    // blocks the commit. The folders of a name are walked from the storage directory without
+    // following a link; a name behind one is missing to a load and refused to a write.
     // Return whether the main or the backup file exists.
     static bool Exists(const std::string& name);
     // Return whether one variant exists.
@@ -56,8 +59,8 @@ class FileStorage {
     // Move main to newName's main (IOException when the source is missing or the target exists);
     // the backup follows, replacing newName's.
     static void Move(const std::string& name, const std::string& newName);
-    // Move one variant onto another; false when the source is missing, or the target exists and
-    // overwrite is false.
+    // Move one variant (a plain file or a directory) onto another; false when the source is
+    // missing, or the target exists and overwrite is false.
     static bool MoveVariant(const std::string& name, FileVariant variant,
                             const std::string& newName, FileVariant newVariant, bool overwrite);
     // Delete main and backup (a temp file stays).
@@ -66,8 +69,11 @@ class FileStorage {
     static void Delete(const std::string& name, FileVariant variant);
 
     // Commit the temp file: main -> backup, temp -> main, then sync the directory. IOException,
-    // with main and backup untouched, when there is no temp file.
+    // with main and backup untouched, when there is no temp file or a directory is at the main or
+    // the backup name (the message names it).
     static void CommitTemp(const std::string& name);
+    // CommitTemp in the folder a write stream opened, so the commit is where the write was.
+    static void CommitTemp(const StorageFolder& folder, const std::string& name);
     // Open the temp file for writing; closing it after SetCommit commits.
     static std::unique_ptr<CommitStream> OpenTempForWrite(const std::string& name);
     // Open a variant for reading.

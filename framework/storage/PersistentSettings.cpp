@@ -14,6 +14,10 @@ PersistentSettings::SoundMuteLookup& PersistentSettings::MuteLookup() {
     return lookup;
 }
 
+SoundMuteTarget* PersistentSettings::FindMuteTarget() {
+    return MuteLookup() ? MuteLookup()() : nullptr;
+}
+
 PersistentSettings& PersistentSettings::Current() {
     auto& current = CurrentSlot();
     if (!current) {
@@ -33,16 +37,26 @@ bool PersistentSettings::SoundEnabled() {
 
 void PersistentSettings::SetMusicEnabled(bool value) {
     if (!Write(musicEnabledCache_, kMusicKey, value)) return;
-    if (SoundMuteTarget* target = MuteLookup() ? MuteLookup()() : nullptr) {
-        target->SetMusicMuted(!value);
-    }
+    if (SoundMuteTarget* target = FindMuteTarget()) target->SetMusicMuted(!value);
 }
 
 void PersistentSettings::SetSoundEnabled(bool value) {
     if (!Write(soundEnabledCache_, kSoundKey, value)) return;
-    if (SoundMuteTarget* target = MuteLookup() ? MuteLookup()() : nullptr) {
-        target->SetSoundMuted(!value);
-    }
+    if (SoundMuteTarget* target = FindMuteTarget()) target->SetSoundMuted(!value);
+}
+
+void PersistentSettings::ApplySavedMutes(SoundMuteTarget& target) {
+    const auto& current = CurrentSlot();
+    if (current && current->IsLoaded()) current->ApplyMutes(target);
+}
+
+void PersistentSettings::OnLoaded() {
+    if (SoundMuteTarget* target = FindMuteTarget()) ApplyMutes(*target);
+}
+
+void PersistentSettings::ApplyMutes(SoundMuteTarget& target) {
+    target.SetMusicMuted(!MusicEnabled());
+    target.SetSoundMuted(!SoundEnabled());
 }
 
 bool PersistentSettings::Read(std::optional<bool>& cache, const char* key) {

@@ -49,10 +49,20 @@ class PersistentSettings : public SettingsStore {
 
     // Set how the sound manager is found (null: never present). The sound manager registers it.
     static void SetSoundMuteLookup(SoundMuteLookup lookup) { MuteLookup() = lookup; }
+    // Mute or unmute the target as the current store's saved switches say, when a store is
+    // registered and loaded; nothing otherwise. A sound manager calls it when it starts.
+    static void ApplySavedMutes(SoundMuteTarget& target);
+
+  protected:
+    // Hand the loaded switches to the sound manager, so the saved mutes hold from the start and
+    // not only after a change. Subclasses that load more call this first.
+    void OnLoaded() override;
 
   private:
+    void ApplyMutes(SoundMuteTarget& target);
     static std::unique_ptr<PersistentSettings>& CurrentSlot();
     static SoundMuteLookup& MuteLookup();
+    static SoundMuteTarget* FindMuteTarget();
     bool Read(std::optional<bool>& cache, const char* key);
     bool Write(std::optional<bool>& cache, const char* key, bool value);
 

@@ -56,9 +56,9 @@ void SettingsStore::Load() {
             backupFailed = true;
         });
     // A readable main hides the backup from the load, but the next save would rotate an
-    // unreadable backup away: it may be the only copy of an older good state, so it is tried too.
-    if (!mainFailed && FileStorage::Exists(name_, FileVariant::Main) &&
-        FileStorage::Exists(name_, FileVariant::Backup)) {
+    // unreadable backup away: it may be the only copy of an older good state, so it is tried too
+    // (a directory at its name, which no commit could replace, reads as unreadable).
+    if (!mainFailed && FileStorage::Exists(name_, FileVariant::Main)) {
         auto probe = std::make_shared<JsonObject>();
         FileStorage::LoadVariant(
             name_, FileVariant::Backup,

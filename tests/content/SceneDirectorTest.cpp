@@ -125,6 +125,19 @@ TEST_F(SceneDirectorTest, AReturnHidesThisScreenThenShowsTheOtherAgain) {
     EXPECT_FALSE(leavingScene.IsValid());
 }
 
+// Hand a request over as a temporary, the way a screen change is written, keeping only a weak view
+// of it: whatever keeps it alive afterwards is the director's doing.
+std::shared_ptr<SceneRequest> Temporary(std::shared_ptr<SceneRequest> made,
+                                        std::weak_ptr<SceneRequest>& view) {
+    view = made;
+    return made;
+}
+
+bool Runs(const SceneDirector& director, const std::weak_ptr<SceneRequest>& view) {
+    const std::shared_ptr<SceneRequest> request = view.lock();
+    return request != nullptr && director.IsRunning(*request);
+}
+
 TEST_F(SceneDirectorTest, TransitionModesOrderTheUnloadAndTheLoad) {
     struct Case {
         orvo::TransitionMode mode;
@@ -147,22 +160,34 @@ TEST_F(SceneDirectorTest, TransitionModesOrderTheUnloadAndTheLoad) {
         ASSERT_TRUE(RunDirector());
         const engine::Scene current = first->Scene();
         bool leavingLoadedAtEntry = false;
-        auto leaving = std::make_shared<orvo::SceneLoader>(current, nullptr, "", true);
-        auto entering = std::make_shared<orvo::SceneLoader>(
-            SampleScenes::OtherScreen, std::any(),
-            [&](engine::Scene) { leavingLoadedAtEntry = current.isLoaded(); }, "", true);
-        director_->LoadWithTransition(leaving, entering, c.mode);
-        EXPECT_EQ(director_->IsRunning(*leaving), c.leavingRunsAtOnce) << mode;
-        EXPECT_EQ(director_->IsRunning(*entering), c.enteringRunsAtOnce) << mode;
+        engine::Scene entered;
+        std::weak_ptr<SceneRequest> leaving;
+        std::weak_ptr<SceneRequest> entering;
+        director_->LoadWithTransition(
+            Temporary(std::make_shared<orvo::SceneLoader>(current, nullptr, "", true), leaving),
+            Temporary(std::make_shared<orvo::SceneLoader>(
+                          SampleScenes::OtherScreen, std::any(),
+                          [&](engine::Scene scene) {
+                              leavingLoadedAtEntry = current.isLoaded();
+                              entered = scene;
+                          },
+                          "", true),
+                      entering),
+            c.mode);
+        EXPECT_FALSE(leaving.expired()) << mode << ": the leaving request is kept until it ran";
+        EXPECT_FALSE(entering.expired()) << mode << ": the entering request is kept until it ran";
+        EXPECT_EQ(Runs(*director_, leaving), c.leavingRunsAtOnce) << mode;
+        EXPECT_EQ(Runs(*director_, entering), c.enteringRunsAtOnce) << mode;
         ASSERT_TRUE(RunDirector());
         StepFrames(2);
         if (c.leavingGoneBeforeEntering.has_value()) {
             EXPECT_EQ(leavingLoadedAtEntry, !*c.leavingGoneBeforeEntering) << mode;
         }
         EXPECT_FALSE(current.IsValid()) << mode;
-        EXPECT_TRUE(entering->Scene().isLoaded()) << mode;
+        EXPECT_TRUE(entered.isLoaded()) << mode;
         EXPECT_TRUE(game_->IsInputEnabled()) << mode;
-        engine::SceneManager::UnloadSceneAsync(entering->Scene());
+        EXPECT_TRUE(leaving.expired() && entering.expired()) << mode << ": released once run";
+        engine::SceneManager::UnloadSceneAsync(entered);
         StepFrames(2);
     }
 }

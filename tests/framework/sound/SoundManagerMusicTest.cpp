@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/util/Debug.h"
 #include "framework/core/Utils.h"
 #include "framework/sound/SoundManager.h"
@@ -230,6 +231,53 @@ TEST_F(SoundManagerMusicTest, APlaylistWaitsWhileMusicIsMutedOrWasNeverUnmuted) 
     StepFrames(1);
     EXPECT_EQ(MusicB().clip()->name(), "t1");
     EXPECT_TRUE(MusicB().isPlaying());
+}
+
+// The saved switches reach the manager whichever comes first, the settings' load or the manager,
+// so a playlist moves on without anybody touching a mute, and a saved mute holds from the start.
+TEST_F(SoundManagerMusicTest, TheSavedMuteSwitchesReachTheManagerAtStart) {
+    RegisterTracks({"t0", "t1"}, 0.1);
+    ASSERT_TRUE(engine::Application::SetPersistentDataPath(folder_.path().string()));
+    engine::Object::DestroyImmediate(&manager_->gameObject());
+    struct Case {
+        bool music;
+        bool sound;
+        bool managerFirst;
+    };
+    const Case cases[] = {
+        {true, true, false},
+        {false, true, false},
+        {true, false, true},
+        {false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "music " << c.music << ", sound " << c.sound
+                                          << (c.managerFirst ? ", manager first" : ", load first"));
+        // What an earlier run saved, with no manager to hear it.
+        PersistentSettings::ResetCurrent();
+        PersistentSettings& earlier = PersistentSettings::GetSettings<PersistentSettings>();
+        earlier.Load();
+        earlier.SetMusicEnabled(c.music);
+        earlier.SetSoundEnabled(c.sound);
+        earlier.Save(true);
+        PersistentSettings::ResetCurrent();
+
+        if (c.managerFirst) manager_ = Spawn();
+        PersistentSettings::GetSettings<PersistentSettings>().Load();
+        if (!c.managerFirst) manager_ = Spawn();
+        EXPECT_EQ(manager_->IsMusicMuted(), !c.music);
+        EXPECT_EQ(manager_->IsSoundMuted(), !c.sound);
+        EXPECT_EQ(Parameter(SoundManager::MusicVolumeParameter), c.music ? 0.0f : -80.0f);
+        EXPECT_EQ(Parameter(SoundManager::SoundVolumeParameter), c.sound ? 0.0f : -80.0f);
+        manager_->PlayPlaylist(Paths({"t0", "t1"}));
+        const std::vector<std::string> expected =
+            c.music ? std::vector<std::string>{"t0", "t1"} : std::vector<std::string>{"t0"};
+        EXPECT_EQ(TracksStarted(2, 50), expected);
+        engine::Object::DestroyImmediate(&manager_->gameObject());
+    }
+    manager_ = nullptr;
+    PersistentSettings::ResetCurrent();
+    engine::Application::Reset();
 }
 
 TEST_F(SoundManagerMusicTest, ARandomPlaylistNeverRepeatsATrackUnlessItHasOnlyOne) {

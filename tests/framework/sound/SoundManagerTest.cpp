@@ -176,29 +176,63 @@ TEST_F(SoundManagerTest, TheSecondSourcePlaysAtOnceOrAfterItsDelay) {
     EXPECT_FALSE(manager_->secondEffectsSource->isPlaying());
 }
 
-// The sources are set by the prefab; one that is missing is a fault of the prefab, named.
-TEST_F(SoundManagerTest, AMissingSourceRaisesNamingTheField) {
-    manager_->effectsSource = nullptr;
+// The music sources are set by the prefab; one that is missing is a fault of the prefab, named.
+TEST_F(SoundManagerTest, AMissingMusicSourceRaisesNamingTheField) {
     manager_->musicSourceB = nullptr;
     const auto tone = Tone("beep", 440.0, 0.1);
     struct Case {
-        const char* field;
+        const char* what;
         void (*call)(SoundManager&, const std::shared_ptr<engine::AudioClip>&);
     };
     for (const Case& c : {
-             Case{"effectsSource", [](SoundManager&m, const auto&clip) { m.PlaySound(clip); }},
-             Case{"musicSourceB", [](SoundManager&m, const auto&clip) { m.PlayLooped(clip); }},
-             Case{"musicSourceB", [](SoundManager&m, const auto&) { m.StopMusic(); }},
+             Case{"PlayLooped", [](SoundManager&m, const auto&clip) { m.PlayLooped(clip); }},
+             Case{"StopMusic", [](SoundManager&m, const auto&) { m.StopMusic(); }},
          }) {
-        SCOPED_TRACE(c.field);
+        SCOPED_TRACE(c.what);
         try {
             c.call(*manager_, tone);
             ADD_FAILURE() << "no error";
         } catch (const engine::NullReferenceException& error) {
-            EXPECT_NE(std::string(error.what()).find(c.field), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("musicSourceB"), std::string::npos)
+                << error.what();
         }
     }
-    EXPECT_NO_THROW(manager_->PlaySound(tone, true)) << "the second source is still there";
+}
+
+// Effects are played from anywhere, a button press among them: without the source the effect is
+// lost, said once, and the caller goes on.
+TEST_F(SoundManagerTest, AnEffectWithoutItsSourceIsLoggedOnceAndPlaysNothing) {
+    const auto tone = Tone("beep", 440.0, 0.1);
+    struct Case {
+        const char* field;
+        bool second;
+        engine::Handle<engine::AudioSource> SoundManager::*source;
+    };
+    const Case cases[] = {
+        {"effectsSource", false, &SoundManager::effectsSource},
+        {"secondEffectsSource", true, &SoundManager::secondEffectsSource},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        SoundManager* manager = Spawn();
+        manager->*c.source = nullptr;
+        engine::LogCapture log;
+        const double start = runtime().realtimeSinceStartup();
+        for (int press = 0; press < 3; ++press)
+            EXPECT_NO_THROW(manager->PlaySound(tone, c.second));
+        StepSeconds(0.2);
+        EXPECT_EQ(log.Count(engine::LogType::Warning, c.field), 1) << "once, naming the field";
+        EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
+        manager->PlaySound(tone, !c.second);
+        StepSeconds(0.2);
+        const engine::WaveSamples wave = Played();
+        EXPECT_LT(engine::WaveSpan(wave.left, wave.rate, start, start + 0.2).Rms(), 1e-6)
+            << "the other source does not stand in";
+        EXPECT_GT(engine::WaveSpan(wave.left, wave.rate, start + 0.22, start + 0.28).Rms(), 0.1)
+            << "the other source still plays";
+        engine::Object::Destroy(&manager->gameObject());
+        StepFrames(1);
+    }
 }
 
 TEST_F(SoundManagerTest, InstanceFindsTheActiveManagerAndNeverMakesOne) {

@@ -12,7 +12,7 @@
 #include "framework/storage/CachedSettingProperty.h"
 #include "framework/storage/JsonValue.h"
 #include "framework/storage/PersistentSettings.h"
-#include "framework/storage/StorageFixture.h"
+#include "tests/support/StorageFixture.h"
 
 namespace orvo {
 namespace {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +20,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 #include "framework/storage/ChildProcess.h"
 #include "framework/storage/FileStorage.h"
-#include "framework/storage/StorageFixture.h"
+#include "tests/support/StorageFixture.h"
 
 namespace orvo {
 namespace {
@@ -210,6 +213,109 @@ TEST_F(FileStorageFolderTest, AFolderOfANameThatIsALinkIsNeverFollowed) {
     // A plain folder inside the data folder is used as before.
     SaveText("real/one.dat", "inside");
     EXPECT_EQ(ReadFile("real/one.dat", FileVariant::Main), "ok:inside");
+}
+
+// A folder of the name that turns into a link while the storage works in it: a check made before
+// the use would pass and the use then go through the link.
+TEST_F(FileStorageFolderTest, AFolderSwappedForALinkMidwayIsNeverFollowed) {
+    WritePath(outside_.path() / "one.dat", "ok:outside");
+    WritePath(outside_.path() / "one-backup.dat", "ok:outside backup");
+    const fs::path slots = directory_ / "slots";
+    const fs::path other = directory_ / "slots-other";
+    fs::create_directory(slots);
+    fs::create_symlink(outside_.path(), other);
+    SaveText("slots/one.dat", "inside");
+
+    // `slots` is always there, and flips between the real folder and the link.
+    std::atomic<bool> stop{false};
+    std::atomic<long> flips{0};
+    std::thread swapper([&] {
+        while (!stop.load()) {
+            if (::renameat2(AT_FDCWD, slots.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0)
+                ++flips;
+        }
+    });
+    int readOutside = 0;
+    int loads = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    {
+        engine::LogCapture quiet;
+        for (; std::chrono::steady_clock::now() < until; ++loads) {
+            FileStorage::Load("slots/one.dat", [&](CommitStream& stream) {
+                const std::string read(std::istreambuf_iterator<char>(stream), {});
+                if (read.rfind("ok:outside", 0) == 0) ++readOutside;
+            });
+            if (loads % 8 == 0) {
+                try {
+                    SaveText("slots/one.dat", "inside");
+                } catch (const engine::IOException&) {
+                    // Refused while the name lay behind the link.
+                }
+            }
+        }
+    }
+    stop = true;
+    swapper.join();
+    ASSERT_GT(flips.load(), 100) << "the folder hardly flipped";
+    EXPECT_EQ(readOutside, 0) << "of " << loads << " loads";
+    std::vector<std::string> outside;
+    for (const auto& entry : fs::directory_iterator(outside_.path()))
+        outside.push_back(entry.path().filename().string());
+    std::sort(outside.begin(), outside.end());
+    EXPECT_EQ(outside, (std::vector<std::string>{"one-backup.dat", "one.dat"}));
+    EXPECT_EQ(ReadPath(outside_.path() / "one.dat"), "ok:outside");
+    EXPECT_EQ(ReadPath(outside_.path() / "one-backup.dat"), "ok:outside backup");
+}
+
+// A directory is where a copy belongs but no rename puts a file over it: the save fails naming the
+// directory, leaves the copies as they were and leaves no temp file.
+TEST_F(FileStorageFolderTest, ADirectoryAtAMainOrBackupNameFailsTheSaveByItsOwnName) {
+    for (const FileVariant variant : {FileVariant::Main, FileVariant::Backup}) {
+        SCOPED_TRACE(FileVariantName(variant));
+        FileStorage::Delete("save.dat");
+        SaveText("save.dat", "one");
+        if (variant == FileVariant::Main) {
+            SaveText("save.dat", "two");
+            fs::remove(PathOf("save.dat"));
+        }
+        const fs::path inTheWay = PathOf("save.dat", variant);
+        fs::create_directory(inTheWay);
+        WritePath(inTheWay / "kept", "kept");
+
+        try {
+            SaveText("save.dat", "three");
+            ADD_FAILURE() << "the save went through";
+        } catch (const engine::IOException& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("'" + inTheWay.string() + "'"), std::string::npos) << message;
+            EXPECT_EQ(message.find("-temp"), std::string::npos) << message;
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(PathOf("save.dat", FileVariant::Temp))));
+        EXPECT_EQ(ReadPath(inTheWay / "kept"), "kept");
+        const FileVariant other =
+            variant == FileVariant::Main ? FileVariant::Backup : FileVariant::Main;
+        EXPECT_EQ(ReadFile("save.dat", other), "ok:one");
+        fs::remove_all(inTheWay);
+    }
+}
+
+// Whatever way a save ends without its commit, it leaves no temp file behind.
+TEST_F(FileStorageFolderTest, AFailedOrAbandonedWriteLeavesNoTempFile) {
+    SaveText("save.dat", "one");
+    const fs::path temp = PathOf("save.dat", FileVariant::Temp);
+    EXPECT_THROW(FileStorage::SaveWith("save.dat",
+                                       [](CommitStream& stream) {
+                                           stream << "ok:half";
+                                           throw engine::IOException("the writer gave up");
+                                       }),
+                 engine::IOException);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << "abandoned by its writer";
+    {
+        auto stream = FileStorage::OpenTempForWrite("save.dat");
+        *stream << "ok:never committed";
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << "dropped without a commit";
+    EXPECT_EQ(ReadFile("save.dat", FileVariant::Main), "ok:one");
 }
 
 TEST_F(FileStorageFolderTest, ALeftoverTempOfAnotherUserIsRemovedAndTheSaveGoesOn) {

@@ -7,7 +7,7 @@
 #include "framework/storage/JsonObject.h"
 #include "framework/storage/JsonSerializer.h"
 #include "framework/storage/NodeSerializer.h"
-#include "framework/storage/StorageFixture.h"
+#include "tests/support/StorageFixture.h"
 
 namespace orvo {
 namespace {

@@ -13,11 +13,11 @@
 #include "engine/util/Exceptions.h"
 #include "framework/core/FrameworkRootBase.h"
 #include "framework/storage/BinaryStorable.h"
-#include "framework/storage/StorageFixture.h"
 #include "framework/storage/XmlDocumentStorable.h"
 #include "framework/storage/XmlStorable.h"
 #include "framework/storage/XmlStreams.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StorageFixture.h"
 
 namespace orvo {
 namespace {

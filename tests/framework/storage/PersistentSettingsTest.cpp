@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/util/Exceptions.h"
-#include "framework/storage/StorageFixture.h"
+#include "tests/support/StorageFixture.h"
 
 namespace orvo {
 namespace {
@@ -61,6 +61,9 @@ TEST_F(PersistentSettingsTest, ASetterActsOnlyOnAChange) {
     presentSoundManager = &sound;
     auto& settings = PersistentSettings::GetSettings<PersistentSettings>();
     settings.Load();
+    EXPECT_EQ(sound.calls, (std::vector<std::string>{"music on", "sound on"}))
+        << "a load hands the saved switches over";
+    sound.calls.clear();
 
     settings.SetMusicEnabled(true);
     EXPECT_FALSE(settings.IsDirty());

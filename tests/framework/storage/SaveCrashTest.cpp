@@ -17,7 +17,7 @@
 #include "framework/storage/FileStorage.h"
 #include "framework/storage/JsonBinarySerializer.h"
 #include "framework/storage/JsonObject.h"
-#include "framework/storage/StorageFixture.h"
+#include "tests/support/StorageFixture.h"
 
 namespace orvo {
 namespace {

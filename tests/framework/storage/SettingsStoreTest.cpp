@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/util/Debug.h"
@@ -11,7 +12,7 @@
 #include "framework/storage/FileStorage.h"
 #include "framework/storage/JsonArray.h"
 #include "framework/storage/PersistentSettings.h"
-#include "framework/storage/StorageFixture.h"
+#include "tests/support/StorageFixture.h"
 
 namespace orvo {
 namespace {
@@ -269,6 +270,39 @@ TEST_F(SettingsStoreTest, AnUnreadableBackupBesideAGoodMainIsMovedAside) {
     store.Save(true);
     EXPECT_EQ(ReadFile("save-unreadable-1.dat", FileVariant::Backup), "\x07older");
     EXPECT_FALSE(Has("save-unreadable-1.dat", FileVariant::Main));
+}
+
+// A directory at a copy's name can be neither read nor replaced: it goes aside with what it holds,
+// like an unreadable copy, and saving goes on.
+TEST_F(SettingsStoreTest, ADirectoryAtACopysNameIsMovedAsideAndSavesGoOn) {
+    namespace fs = std::filesystem;
+    for (const FileVariant variant : {FileVariant::Main, FileVariant::Backup}) {
+        SCOPED_TRACE(FileVariantName(variant));
+        const FileVariant other =
+            variant == FileVariant::Main ? FileVariant::Backup : FileVariant::Main;
+        Store(other, TreeWith(7));
+        fs::create_directory(PathOf("save.dat", variant));
+        std::ofstream(PathOf("save.dat", variant) / "kept") << "kept";
+        LogCapture log;
+        SettingsStore store("save.dat");
+        store.Load();
+        EXPECT_EQ(JsonObject::GetInt(store.Data().get(), "slot.value", 0), 7);
+        ASSERT_TRUE(store.IsLoaded());
+        const fs::path aside = PathOf("save-unreadable-1.dat", variant);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(aside / "kept"))) << "with its content";
+        EXPECT_TRUE(log.Contains(LogType::Error, aside.filename().string()));
+
+        JsonObject::SetInt(store.Data().get(), "slot.value", 8);
+        store.MarkDirty();
+        EXPECT_NO_THROW(store.Save());
+        EXPECT_NO_THROW(store.Save(true));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(PathOf("save.dat", FileVariant::Temp))));
+        SettingsStore reread("save.dat");
+        reread.Load();
+        EXPECT_EQ(JsonObject::GetInt(reread.Data().get(), "slot.value", 0), 8);
+        FileStorage::Delete("save.dat");
+        fs::remove_all(aside);
+    }
 }
 
 TEST_F(SettingsStoreTest, DeleteRemovesTheFilesButKeepsTheTree) {

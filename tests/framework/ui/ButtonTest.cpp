@@ -17,6 +17,7 @@
 #include "engine/physics2d/Physics2DDriver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 #include "framework/core/Game.h"
 #include "framework/ui/BoxColliderScaler.h"
@@ -172,15 +173,33 @@ TEST_F(ButtonTest, APressPlaysItsOwnClipOrOneOfTheHostsOrNothing) {
     }
 }
 
-TEST_F(ButtonTest, WithoutASoundManagerAPressIsSilentAndStillRaisesPressed) {
-    engine::Object::DestroyImmediate(&manager_->gameObject());
-    ASSERT_EQ(SoundManager::Instance(), nullptr);
-    Button* button = MakeButton({400.0f, 300.0f});
-    Counts counts;
-    Count(*button, counts);
-    Tap({400.0f, 300.0f});
-    EXPECT_EQ(counts.pressed, 1);
-    EXPECT_EQ(counts.clicked, 1);
+// A press never fails for want of sound: the press and the click are raised all the same.
+TEST_F(ButtonTest, WithoutASoundManagerOrItsEffectsSourceAPressIsSilentAndStillRaisesPressed) {
+    struct Case {
+        const char* what;
+        void (*remove)(SoundManager&);
+    };
+    const Case cases[] = {
+        {"a manager without an effects source",
+         [](SoundManager& manager) { manager.effectsSource = nullptr; }},
+        {"no manager",
+         [](SoundManager& manager) { engine::Object::DestroyImmediate(&manager.gameObject()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.remove(*manager_);
+        Button* button = MakeButton({400.0f, 300.0f});
+        Counts counts;
+        Count(*button, counts);
+        engine::LogCapture log;
+        Tap({400.0f, 300.0f});
+        EXPECT_EQ(counts.pressed, 1);
+        EXPECT_EQ(counts.clicked, 1);
+        EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
+        engine::Object::Destroy(&button->gameObject());
+        StepFrames(1);
+    }
+    EXPECT_EQ(SoundManager::Instance(), nullptr);
 }
 
 TEST_F(ButtonTest, ARefusedTapIsRejectedButStillSounds) {

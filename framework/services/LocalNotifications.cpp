@@ -1,0 +1,65 @@
+#include "framework/services/LocalNotifications.h"
+
+#include "engine/util/Debug.h"
+#include "framework/core/FrameworkRoot.h"
+
+namespace orvo {
+
+namespace {
+std::unique_ptr<LocalNotificationsImpl>& Slot() {
+    static std::unique_ptr<LocalNotificationsImpl> implementation;
+    return implementation;
+}
+}  // namespace
+
+LocalNotificationsImpl& LocalNotifications::Implementation() {
+    auto& slot = Slot();
+    if (!slot) {
+        FrameworkRoot::EnsureInitialized();
+        slot = std::make_unique<LocalNotificationsImpl>();
+    }
+    return *slot;
+}
+
+void LocalNotifications::SetImplementation(std::unique_ptr<LocalNotificationsImpl> implementation) {
+    Slot() = std::move(implementation);
+}
+
+bool LocalNotifications::IsSupported() {
+    return Implementation().IsSupported();
+}
+
+void LocalNotifications::Register() {
+    Implementation().Register();
+}
+
+void LocalNotifications::Schedule(const LocalNotification& notification,
+                                  engine::DateTime fireTime) {
+    LocalNotificationsImpl& implementation = Implementation();
+    if (fireTime.ToUniversalTime() <= engine::DateTime::UtcNow()) {
+        engine::Debug::LogWarning(
+            "LocalNotifications: the fire time has passed; the notification '" +
+            notification.Identifier() + "' is not scheduled");
+        return;
+    }
+    implementation.Schedule(notification, fireTime);
+}
+
+void LocalNotifications::Schedule(const std::string& identifier, const std::string& body,
+                                  engine::DateTime fireTime) {
+    Schedule(LocalNotification(identifier, body), fireTime);
+}
+
+void LocalNotifications::Cancel(const std::string& identifier) {
+    Implementation().Cancel(identifier);
+}
+
+void LocalNotifications::CancelAll() {
+    Implementation().CancelAll();
+}
+
+int LocalNotifications::Count() {
+    return Implementation().Count();
+}
+
+}  // namespace orvo
