@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/BareCounters.h"
@@ -19,6 +21,8 @@ namespace {
 using namespace engine;
 
 constexpr int kBehaviours = 10000;
+// Past the core's cache: the walk then waits on memory, for the engine and the baselines alike.
+constexpr int kManyBehaviours = 100000;
 
 struct Counter : MonoBehaviour {
     int count = 0;
@@ -30,7 +34,7 @@ struct Idle : MonoBehaviour {
 };
 
 void BM_BareVirtualUpdate(benchmark::State& state) {
-    const auto owned = bench::MakeBareCounters(kBehaviours);
+    const auto owned = bench::MakeBareCounters(static_cast<int>(state.range(0)));
     std::vector<bench::BareBase*> objects;
     for (const auto& object : owned)
         objects.push_back(object.get());
@@ -39,16 +43,17 @@ void BM_BareVirtualUpdate(benchmark::State& state) {
             object->Update();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kBehaviours);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BareVirtualUpdate);
+BENCHMARK(BM_BareVirtualUpdate)->Arg(kBehaviours)->Arg(kManyBehaviours);
 
+// The arguments: behaviours that count, and behaviours that override no per-frame message.
 void BM_EngineUpdateDispatch(benchmark::State& state) {
     HeadlessRuntime engine;
-    for (int i = 0; i < kBehaviours; ++i)
+    const auto counters = static_cast<int>(state.range(0));
+    for (int i = 0; i < counters; ++i)
         GameObject::Create("counter")->AddComponent<Counter>();
-    // As many behaviours again that override no per-frame message, when asked.
-    for (int i = 0; i < state.range(0); ++i)
+    for (int i = 0; i < state.range(1); ++i)
         GameObject::Create("idle")->AddComponent<Idle>();
     engine.StepFrames(1);  // Start, and into the Update list
     World& world = engine.runtime().world();
@@ -56,22 +61,25 @@ void BM_EngineUpdateDispatch(benchmark::State& state) {
         world.RunUpdate();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kBehaviours);
+    state.SetItemsProcessed(state.iterations() * counters);
 }
-BENCHMARK(BM_EngineUpdateDispatch)->Arg(0)->Arg(kBehaviours);
+BENCHMARK(BM_EngineUpdateDispatch)
+    ->Args({kBehaviours, 0})
+    ->Args({kBehaviours, kBehaviours})
+    ->Args({kManyBehaviours, 0});
 
 // The same baseline with objects as large as the engine's Counter, side by side: the walk is
 // bound by the memory it reads, so this isolates what the dispatch itself costs.
 void BM_BareVirtualUpdateSameSize(benchmark::State& state) {
-    const bench::SizedCounters counters(kBehaviours, sizeof(Counter));
+    const bench::SizedCounters counters(static_cast<int>(state.range(0)), sizeof(Counter));
     for (auto _ : state) {
         for (bench::BareBase* object : counters.objects())
             object->Update();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kBehaviours);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BareVirtualUpdateSameSize);
+BENCHMARK(BM_BareVirtualUpdateSameSize)->Arg(kBehaviours)->Arg(kManyBehaviours);
 
 Prefab ThirtyObjectPrefab() {
     return Prefab("Thirty", [](GameObject& root) {
@@ -108,6 +116,42 @@ void BM_InstantiateAndDestroyPrefab(benchmark::State& state) {
     state.SetLabel("items = game objects");
 }
 BENCHMARK(BM_InstantiateAndDestroyPrefab)->Arg(0)->Arg(kBehaviours);
+
+// The baseline of instantiation: the same tree of 30 nodes as plain heap objects (a name, a
+// parent, a child list and one component each), made and freed with nothing else.
+struct BareComponent {
+    virtual ~BareComponent() = default;
+    int value = 0;
+};
+struct BareNode {
+    explicit BareNode(std::string nodeName) : name(std::move(nodeName)) {}
+    ~BareNode() {
+        for (BareNode* child : children)
+            delete child;
+    }
+    std::string name;
+    BareNode* parent = nullptr;
+    std::vector<BareNode*> children;
+    std::unique_ptr<BareComponent> component = std::make_unique<BareComponent>();
+};
+
+void BM_BareTreeAllocation(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* root = new BareNode("Thirty");
+        BareNode* row = root;
+        for (int i = 1; i < 30; ++i) {
+            auto* child = new BareNode("part");
+            child->parent = i % 5 == 1 ? root : row;
+            child->parent->children.push_back(child);
+            row = child;
+        }
+        benchmark::DoNotOptimize(root);
+        delete root;
+    }
+    state.SetItemsProcessed(state.iterations() * 30);
+    state.SetLabel("items = nodes");
+}
+BENCHMARK(BM_BareTreeAllocation);
 
 // Destroy the oldest root of a scene of n roots (and make a new one, to keep n): the destroyed
 // root is the first of the scene's list, the far end from where new roots go.

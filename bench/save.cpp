@@ -15,6 +15,10 @@
 #include "framework/storage/JsonArray.h"
 #include "framework/storage/JsonBinarySerializer.h"
 #include "framework/storage/JsonObject.h"
+#include "framework/storage/SettingsStore.h"
+#include "game/data/OneTimeFlags.h"
+#include "game/data/SaveData.h"
+#include "game/data/SaveStore.h"
 
 namespace {
 
@@ -169,6 +173,84 @@ void SerializeOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(SerializeOnly)->Unit(benchmark::kMicrosecond);
+
+// Four profile slots played through, set as the game sets them: progress, coins, unlocks, levels,
+// one-time events, abilities; then the options, bindings and touch layout.
+void FillProfiles() {
+    using game::SaveStore;
+    for (int slot = 0; slot < game::kSlotCount; ++slot) {
+        SaveStore::SetCurrentSlot(slot);
+        SaveStore::SetSlotEmpty(slot, false);
+        SaveStore::SetSlotCharacter(slot + 3);
+        SaveStore::SetCoins(12345 + slot);
+        SaveStore::SetCurrentLevel(17);
+        SaveStore::SetHighestLevel(18);
+        SaveStore::SetFirstStartPending(false);
+        SaveStore::SetFirstWinBonusPending(false);
+        SaveStore::SetJumpCount(2);
+        SaveStore::SetAbilityA(true);
+        SaveStore::SetAbilityB(true);
+        for (int type = 2; type < 9; ++type)
+            SaveStore::SetCharacterUnlocked(type, true);
+        for (int level = 1; level <= game::kCampaignLevelCount; ++level) {
+            SaveStore::SetLevelCompleted(level, level < 18);
+            SaveStore::SetLevelCollectible(level, level % 3 == 0);
+        }
+        game::OneTimeFlags& flags = SaveStore::GetOneTimeFlags();
+        for (int n = 0; n < game::kOneTimeFlagCount; ++n)
+            flags.SetFlag(n, false);
+        for (int table = 0; table < static_cast<int>(game::kOneTimeTableSizes.size()); ++table) {
+            for (int entry = 0; entry < game::kOneTimeTableSizes[static_cast<std::size_t>(table)];
+                 entry += 2)
+                flags.SetTableEntry(table, entry, false);
+        }
+    }
+    SaveStore::SetCurrentSlot(2);
+    SaveStore::SetMusicVolume(7);
+    SaveStore::SetEffectsVolume(6);
+    SaveStore::SetLanguageIndex(1);
+    for (int player = 0; player < game::kPlayerCount; ++player) {
+        for (int action = 0; action < game::kKeyActionCount; ++action)
+            SaveStore::SetKeyBinding(player, action, 97 + action);
+        SaveStore::SetGamepadBinding(player, 0, 1);
+    }
+    for (int control = 0; control < game::kTouchControlCount; ++control) {
+        SaveStore::SetTouchControlDefaultPosition(control, 40.0f * static_cast<float>(control),
+                                                  -25.5f);
+        SaveStore::SetTouchControlScale(control, 1.25f);
+    }
+}
+
+// The game's save: the full profile set written through the save store.
+void SaveStoreSave(benchmark::State& state) {
+    Directory directory;
+    game::SaveData::Reset();
+    game::SaveStore::Load();
+    FillProfiles();
+    for (auto _ : state) {
+        game::SaveStore::Save(true);
+    }
+    state.counters["values"] = CountValues(*game::SaveData::Instance().Data());
+    game::SaveData::Reset();
+}
+BENCHMARK(SaveStoreSave)->Unit(benchmark::kMicrosecond);
+
+// The same tree saved by a bare settings store: what the save store adds is the difference.
+void BareSettingsStoreSave(benchmark::State& state) {
+    Directory directory;
+    game::SaveData::Reset();
+    game::SaveStore::Load();
+    FillProfiles();
+    game::SaveStore::Save(true);
+    game::SaveData::Reset();
+    orvo::SettingsStore bare(orvo::PersistentSettings::kFileName);
+    bare.Load();
+    for (auto _ : state) {
+        bare.Save(true);
+    }
+    state.counters["values"] = CountValues(*bare.Data());
+}
+BENCHMARK(BareSettingsStoreSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

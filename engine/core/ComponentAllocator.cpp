@@ -14,7 +14,10 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
-constexpr std::size_t kGranule = 16;  // keeps every block aligned for any fundamental type
+// Blocks are packed 8 bytes apart, not 16: a walk over many components reads no padding. A
+// class needing 16-byte alignment has a size that is a multiple of 16, so its size class's
+// blocks all lie on 16-byte boundaries of the (16-aligned) slab.
+constexpr std::size_t kGranule = 8;
 constexpr std::size_t kMaxPooled = 512;
 constexpr std::size_t kClasses = kMaxPooled / kGranule;
 constexpr std::size_t kSlabBytes = 64 * 1024;

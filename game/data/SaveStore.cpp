@@ -21,9 +21,11 @@ SaveData& Data() {
     return SaveData::Instance();
 }
 
+// Never destroyed: the save data drops the lists when it goes, which may be during the static
+// destruction at exit, after a function-local static here would already be gone.
 std::unique_ptr<std::array<SaveStore::ResetList, kSlotCount>>& ResetLists() {
-    static std::unique_ptr<std::array<SaveStore::ResetList, kSlotCount>> lists;
-    return lists;
+    static auto* lists = new std::unique_ptr<std::array<SaveStore::ResetList, kSlotCount>>();
+    return *lists;
 }
 
 CharacterTermsFactory& TermsFactory() {

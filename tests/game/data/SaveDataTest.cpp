@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "engine/util/Debug.h"
+#include "framework/sound/SoundManager.h"
 #include "framework/storage/JsonObject.h"
 #include "framework/storage/SettingsStore.h"
 #include "game/data/SaveStore.h"
@@ -181,6 +183,20 @@ TEST_F(SaveDataTest, SavedIndicesOutOfRangeAreRepairedWithOneWarningEach) {
     EXPECT_EQ(SaveStore::GetLayoutPreset(), 2);
 }
 
+// The host's sound manager is there before the save data loads: the load hands it the saved mutes.
+TEST_F(SaveDataTest, TheSavedMutesReachTheSoundManagerOnLoad) {
+    orvo::SoundManager* manager = orvo::SoundManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    SaveData::Instance().SetMusicEnabled(false);
+    SaveData::Instance().SetSoundEnabled(false);
+    // As a fresh manager of the next run starts.
+    manager->SetMusicMuted(false);
+    manager->SetSoundMuted(false);
+    Restart();
+    EXPECT_TRUE(manager->IsMusicMuted());
+    EXPECT_TRUE(manager->IsSoundMuted());
+}
+
 TEST_F(SaveDataTest, AReadBeforeTheLoadIsReported) {
     SaveData::Reset();
     SaveData::Instance();
@@ -202,6 +218,23 @@ TEST_F(SaveDataTest, APerSlotContainerHasAtMostOneElementPerSlot) {
     EXPECT_THROW(SaveData::CreatePropertyTable<bool>("test{0}.{1}", false, kSlotCount + 1, 2, true),
                  engine::ArgumentOutOfRangeException);
     EXPECT_EQ(SaveData::CreatePropertyArray<float>("test{0}", 1.0f, 12, false).Count(), 12);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The save data lives until the process exits; its destruction then must not touch state that
+// static destruction has already taken down.
+TEST(SaveDataExitTest, TheProcessExitsCleanlyWithTheSaveDataAlive) {
+    EXPECT_EXIT(
+        {
+            SaveData::Instance();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
