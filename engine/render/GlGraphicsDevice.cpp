@@ -476,7 +476,8 @@ void GlGraphicsDevice::Draw(const DrawCall& call) {
         SetUniform(uniform, call, textureUnit);
     glBindVertexArray(array);
     glDrawElements(
-        GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+        call.primitive == Primitive::Lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(count),
+        GL_UNSIGNED_INT,
         reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
     CountDraw();
 }

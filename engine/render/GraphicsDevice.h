@@ -30,6 +30,9 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// What the indices of a draw make.
+enum class Primitive { Triangles, Lines };
+
 // One draw: a range of the frame's geometry (or a whole mesh) with a material.
 struct DrawCall {
     const Material* material = nullptr;
@@ -40,6 +43,8 @@ struct DrawCall {
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     Matrix4x4 objectToWorld = Matrix4x4::identity;
+    // Lines take the indices in pairs, one pixel wide.
+    Primitive primitive = Primitive::Triangles;
 };
 
 // Live device objects by kind (tests check that nothing leaks).

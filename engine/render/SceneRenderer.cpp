@@ -5,7 +5,9 @@
 #include "engine/app/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -26,6 +28,9 @@ bool CoversWindow(const Camera& camera) {
 }
 
 }  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Render(GraphicsDevice& device) {
     device.ResetFrameStats();
@@ -53,6 +58,7 @@ void SceneRenderer::Render(GraphicsDevice& device) {
     // A camera's OnDisable during the walk cannot happen: nothing runs game code here.
     for (const Camera* camera : cameras_)
         RenderCamera(device, *camera);
+    DebugLines::Clear();
 }
 
 void SceneRenderer::RenderCamera(GraphicsDevice& device, const Camera& camera) {
@@ -101,6 +107,32 @@ void SceneRenderer::RenderCamera(GraphicsDevice& device, const Camera& camera) {
         renderer->Collect(queue_, camera);
     }
     queue_.Submit(device);
+    DrawDebugLines(device);
+}
+
+void SceneRenderer::DrawDebugLines(GraphicsDevice& device) {
+    const std::span<const DebugLines::Line> lines = DebugLines::Lines();
+    if (lines.empty() || !device.isReal()) return;
+    if (!lineMaterialTried_) {
+        lineMaterialTried_ = true;
+        // Untextured (the white texture) and white: the vertices carry the line colours.
+        lineMaterial_ = Material::WithShader("Sprites/Default");
+    }
+    if (!lineMaterial_) return;
+    lineVertices_.clear();
+    lineIndices_.clear();
+    for (const DebugLines::Line& line : lines) {
+        for (const Vector3& point : {line.start, line.end}) {
+            lineIndices_.push_back(static_cast<std::uint32_t>(lineVertices_.size()));
+            lineVertices_.push_back({point.x, point.y, point.z, 0.0f, 0.0f, line.color});
+        }
+    }
+    device.SetFrameGeometry(lineVertices_, lineIndices_);
+    DrawCall call;
+    call.material = lineMaterial_.get();
+    call.indexCount = static_cast<std::uint32_t>(lineIndices_.size());
+    call.primitive = Primitive::Lines;
+    device.Draw(call);
 }
 
 }  // namespace engine

@@ -8,11 +8,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/DebugLines.h"
 #include "engine/util/Exceptions.h"
 #include "timecontrol/TimeControlException.h"
 #include "timecontrol/clocks/Clock.h"
+#include "timecontrol/clocks/Timekeeper.h"
 #include "timecontrol/timeline/AreaClockInterface.h"
 #include "timecontrol/timeline/Timeline.h"
 
@@ -118,6 +121,12 @@ class AreaClock : public Clock, public AreaClockInterface {
         }
         const engine::Vector3 start = transform().TransformPoint(entry);
         const float distance = engine::Vector3::Distance(position, start);
+        if (DrawsConstruction()) {
+            engine::DebugLines::Draw(start, position, engine::Color::magenta);
+            const engine::Vector3 way =
+                distance > 0.0f ? (position - start) / distance : engine::Vector3::zero;
+            engine::DebugLines::Draw(start, start + way * fadeDistance_, engine::Color::cyan);
+        }
         if (distance < fadeDistance_) return FalloffScale(1.0f - distance / fadeDistance_);
         return GetTimeScale();
     }
@@ -142,6 +151,8 @@ class AreaClock : public Clock, public AreaClockInterface {
                                        "' needs a collider of its physics on its game object");
         }
     }
+    // Return whether the falloffs draw their construction lines (the timekeeper's debug flag).
+    static bool DrawsConstruction() { return Timekeeper::Instance()->GetDebug(); }
     // Return the scale that leaves a timeline unchanged under the inner blend.
     float Neutral() const { return innerBlend_ == ClockBlend::Multiplicative ? 1.0f : 0.0f; }
     // Return the scale of the curve at ratio, from neutral (curve 0) to the area's (curve 1).

@@ -45,6 +45,12 @@ float AreaClock2D::PointTimeScale(Vector3 position) {
             return GetTimeScale();
         }
     }
+    if (DrawsConstruction()) {
+        engine::DebugLines::Draw(
+            {origin.x, origin.y, 0.0f},
+            {origin.x + direction.x * edge, origin.y + direction.y * edge, 0.0f},
+            engine::Color::cyan);
+    }
     return FalloffScale(distance / edge);
 }
 

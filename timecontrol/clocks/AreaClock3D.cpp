@@ -18,6 +18,8 @@ float AreaClock3D::PointTimeScale(Vector3 position) {
     const float distance = offset.magnitude();
     if (distance == 0.0f) return FalloffScale(0.0f);
     const Vector3 direction = offset / distance;
+    const bool drawn = DrawsConstruction();
+    if (drawn) engine::DebugLines::Draw(origin, position, engine::Color::magenta);
     float edge = 0.0f;
     if (typeid(area) == typeid(engine::SphereCollider) &&
         static_cast<engine::SphereCollider&>(area).center() == GetCenter()) {
@@ -37,6 +39,7 @@ float AreaClock3D::PointTimeScale(Vector3 position) {
         }
         edge = Vector3::Distance(origin, hit.point);
     }
+    if (drawn) engine::DebugLines::Draw(origin, origin + direction * edge, engine::Color::cyan);
     return FalloffScale(distance / edge);
 }
 

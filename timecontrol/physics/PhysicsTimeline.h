@@ -114,6 +114,21 @@ class PhysicsTimeline : public RecorderTimeline<TComponent, TSnapshot> {
     }
 
   protected:
+    // Held or rewound, the body stands still: a snapshot taken then (a rewind beginning, a
+    // reset during a rewind) gets the motion it resumes with, the held or the rewound one.
+    TSnapshot RecordedState() override {
+        TSnapshot state = this->CopySnapshot();
+        const float last = this->lastTimeScale_;
+        if (last == 0.0f) {
+            state.velocity = zeroSnapshot_.velocity;
+            state.angularVelocity = zeroSnapshot_.angularVelocity;
+        } else if (last < 0.0f) {
+            state.velocity = this->interpolatedSnapshot_.velocity;
+            state.angularVelocity = this->interpolatedSnapshot_.angularVelocity;
+        }
+        return state;
+    }
+
     // Return the scale the engine values are divided by to read timeline values: the current
     // one, or the last positive one while time is stopped or reversed (never 0).
     float ReadScale() const {
@@ -164,15 +179,8 @@ void PhysicsTimeline<TComponent, TSnapshot>::Update() {
 
     if (scale <= 0.0f && last >= 0.0f) {
         if (scale < 0.0f) {
-            this->laterSnapshot_ = this->CopySnapshot();
-            // Held, the body stands still; the motion it resumes with is the held one.
-            if (last == 0.0f) {
-                this->laterSnapshot_.velocity = zeroSnapshot_.velocity;
-                this->laterSnapshot_.angularVelocity = zeroSnapshot_.angularVelocity;
-            }
-            this->laterTime_ = owner.GetTime();
-            this->interpolatedSnapshot_ = this->laterSnapshot_;
-            this->canRewind_ = this->LoadPair(false);
+            this->exhaustionReported_ = false;
+            this->BeginRewind(owner);
         }
         SetBodyIsKinematic(true);
         StopBody();
@@ -186,6 +194,8 @@ void PhysicsTimeline<TComponent, TSnapshot>::Update() {
             this->ApplySnapshot(this->interpolatedSnapshot_);
         }
         WakeBody();
+        // The body runs again: what is recorded now is its own motion.
+        this->lastTimeScale_ = scale;
         this->Record(owner);
     }
 

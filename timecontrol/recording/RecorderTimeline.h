@@ -43,8 +43,10 @@ class RecorderTimeline : public ComponentTimeline<TComponent>, public RecorderIn
     virtual void ApplySnapshot(const TSnapshot& snapshot) = 0;
 
     // Empty the history and, when the timeline is rewindable, take one snapshot at once. A
-    // duration shorter than the interval, an interval not above 0 or a history longer than
-    // MaxCapacity raise TimeControlException and keep the old history.
+    // rewind in progress goes on from the new history: it holds where it is once that is used
+    // up, and does not report an exhaustion it has already reported. A duration shorter than
+    // the interval, an interval not above 0 or a history longer than MaxCapacity raise
+    // TimeControlException and keep the old history.
     void Reset() override;
     // Replace every recorded snapshot by the modifier's result for it (not the pair being
     // interpolated).
@@ -63,6 +65,11 @@ class RecorderTimeline : public ComponentTimeline<TComponent>, public RecorderIn
     int GetCapacity() const noexcept { return capacity_; }
 
   protected:
+    // Return the current state as a snapshot records it; the physics timelines give a body that
+    // time holds or rewinds the motion it resumes with.
+    virtual TSnapshot RecordedState() { return CopySnapshot(); }
+    // Begin a rewind from the current state towards the newest snapshot.
+    void BeginRewind(const Timeline& owner);
     // The steps take the owning timeline, resolved once per frame.
     void Progress(const Timeline& owner);
     void Playback(const Timeline& owner);
@@ -77,6 +84,9 @@ class RecorderTimeline : public ComponentTimeline<TComponent>, public RecorderIn
     TSnapshot laterSnapshot_{};
     float laterTime_ = 0.0f;
     TSnapshot interpolatedSnapshot_{};
+    // The rewind in progress has sent the rewind-exhausted message: a reset that gives it a new
+    // history to use up must not send it again.
+    bool exhaustionReported_ = false;
 
   private:
     std::vector<TSnapshot> snapshots_;
@@ -92,10 +102,8 @@ void RecorderTimeline<TComponent, TSnapshot>::Update() {
     const Timeline& owner = this->timeline();
     const float scale = owner.GetTimeScale();
     if (scale < 0.0f && lastTimeScale_ >= 0.0f) {
-        laterSnapshot_ = CopySnapshot();
-        laterTime_ = owner.GetTime();
-        interpolatedSnapshot_ = laterSnapshot_;
-        canRewind_ = LoadPair(false);
+        exhaustionReported_ = false;
+        BeginRewind(owner);
     }
     if (scale > 0.0f) {
         Progress(owner);
@@ -103,6 +111,14 @@ void RecorderTimeline<TComponent, TSnapshot>::Update() {
         Playback(owner);
     }
     lastTimeScale_ = scale;
+}
+
+template <class TComponent, class TSnapshot>
+void RecorderTimeline<TComponent, TSnapshot>::BeginRewind(const Timeline& owner) {
+    laterSnapshot_ = RecordedState();
+    laterTime_ = owner.GetTime();
+    interpolatedSnapshot_ = laterSnapshot_;
+    canRewind_ = LoadPair(false);
 }
 
 template <class TComponent, class TSnapshot>
@@ -122,7 +138,7 @@ void RecorderTimeline<TComponent, TSnapshot>::Record(const Timeline& owner) {
         snapshots_.erase(snapshots_.begin());
         times_.erase(times_.begin());
     }
-    snapshots_.push_back(CopySnapshot());
+    snapshots_.push_back(RecordedState());
     times_.push_back(owner.GetTime());
     canRewind_ = true;
 }
@@ -151,7 +167,10 @@ void RecorderTimeline<TComponent, TSnapshot>::Playback(const Timeline& owner) {
         if (!canRewind_) {
             interpolatedSnapshot_ = earlierSnapshot_;
             ApplySnapshot(interpolatedSnapshot_);
-            owner.gameObject().SendMessage(RewindExhaustedMessage);
+            if (!exhaustionReported_) {
+                exhaustionReported_ = true;
+                owner.gameObject().SendMessage(RewindExhaustedMessage);
+            }
             return;
         }
     }
@@ -165,7 +184,9 @@ void RecorderTimeline<TComponent, TSnapshot>::Playback(const Timeline& owner) {
 
 template <class TComponent, class TSnapshot>
 void RecorderTimeline<TComponent, TSnapshot>::Reset() {
-    lastTimeScale_ = 1.0f;
+    // A rewind in progress keeps its phase; otherwise the next negative scale begins one.
+    const bool rewinding = lastTimeScale_ < 0.0f;
+    if (!rewinding) lastTimeScale_ = 1.0f;
     const Timeline& owner = this->timeline();
     const float duration = owner.GetRecordingDuration();
     const float interval = owner.GetRecordingInterval();
@@ -194,6 +215,8 @@ void RecorderTimeline<TComponent, TSnapshot>::Reset() {
     times_.reserve(static_cast<std::size_t>(capacity_));
     recordTimer_ = 0.0f;
     Record(owner);
+    // The pair and the snapshot applied last belong to the discarded history.
+    if (rewinding) BeginRewind(owner);
 }
 
 template <class TComponent, class TSnapshot>

@@ -75,6 +75,24 @@ std::vector<std::shared_ptr<const MethodAccessor>> MemberRegistry::FindMethods(
     return found;
 }
 
+const std::type_info* MemberRegistry::FindClass(std::string_view name) {
+    std::vector<const std::type_info*> owners;
+    for (const auto& accessor : Accessors())
+        owners.push_back(accessor->owner);
+    for (const auto& method : Methods())
+        owners.push_back(method->owner);
+    const std::type_info* unqualified = nullptr;
+    for (const std::type_info* owner : owners) {
+        const std::string full = engine::detail::DemangledName(*owner);
+        if (full == name) return owner;
+        const std::size_t colon = full.rfind("::");
+        if (unqualified == nullptr && colon != std::string::npos &&
+            std::string_view(full).substr(colon + 2) == name)
+            unqualified = owner;
+    }
+    return unqualified;
+}
+
 std::shared_ptr<const MethodAccessor> MemberRegistry::FindMethod(
     engine::Object& object, std::string_view name,
     const std::optional<ParameterTypes>& parameterTypes, std::string& error) {

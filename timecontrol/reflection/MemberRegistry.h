@@ -120,6 +120,10 @@ class MemberRegistry {
     static std::vector<std::shared_ptr<const MethodAccessor>> FindMethods(engine::Object& object,
                                                                           std::string_view name);
 
+    // Return the class that registered a member (or is extended) by its full name, else the
+    // first by its name without the namespace; null when none is.
+    static const std::type_info* FindClass(std::string_view name);
+
     // Return the one method of that name for the object: with parameter types the one taking
     // exactly those (a class method before an extension), without them the only one of the
     // name. None, or two without parameter types, sets error and returns null.

@@ -24,6 +24,13 @@ class ReflectedMethod : public ReflectedWithParameters {
 
     bool IsExtension() const noexcept { return isExtension_; }
 
+    // The parameter types by name, the form data gives them in (none: any parameters).
+    std::optional<std::vector<std::string>> GetParameterTypeNames() const;
+    // Set the parameter types by name (ReflectionUtility::TypeFromName); a name that is no
+    // value a parameter can take raises ReflectionException and changes nothing. The method is
+    // resolved again.
+    void SetParameterTypeNames(const std::optional<std::vector<std::string>>& names);
+
     // Find the object and the method; a missing or ambiguous one raises ReflectionException.
     void Reflect() override;
     // Call the method with the arguments and return its result (no value for void).

@@ -28,6 +28,7 @@ class ComponentTimeline : public ComponentTimelineInterface {
     void OnDisable() override {}
     // Rescale the component with the owning timeline's current scale.
     void AdjustProperties() override { AdjustProperties(timeline().GetTimeScale()); }
+    bool HasComponent() const override { return component_.Get() != nullptr; }
 
     // Remember the component's own (unscaled) values.
     virtual void CopyProperties(T* component) { static_cast<void>(component); }

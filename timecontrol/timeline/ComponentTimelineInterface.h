@@ -20,6 +20,10 @@ class ComponentTimelineInterface {
     virtual void OnDisable() = 0;
     // On start, re-enable and in each frame whose time scale differs from the previous one.
     virtual void AdjustProperties() = 0;
+
+    // Return whether the engine component it keeps in time still exists; the timeline drops
+    // one whose component was destroyed.
+    virtual bool HasComponent() const { return true; }
 };
 
 }  // namespace timecontrol

@@ -60,34 +60,48 @@ void TimelineBase::Start() {
 }
 
 // The walks go by index: a component timeline may send a message whose receiver rebuilds the
-// list, which must not invalidate the walk.
+// list, which must not invalidate the walk. One whose component was destroyed would throw on
+// every use and stop the frame step: the walks pass it over, and the per-frame ones build the
+// list again without it (a gone body's recorder gives way to the transform's).
+template <class Call>
+bool TimelineBase::ForEachLive(Call call) {
+    bool gone = false;
+    for (std::size_t i = 0; i < componentTimelines_.size(); ++i) {
+        ComponentTimelineInterface& entry = *componentTimelines_[i];
+        if (!entry.HasComponent()) {
+            gone = true;
+            continue;
+        }
+        call(entry);
+    }
+    return gone;
+}
+
 void TimelineBase::Update() {
     FreeRetired();
-    for (std::size_t i = 0; i < componentTimelines_.size(); ++i)
-        componentTimelines_[i]->Update();
+    if (ForEachLive([](ComponentTimelineInterface& entry) { entry.Update(); })) CacheComponents();
 }
 
 void TimelineBase::FixedUpdate() {
     FreeRetired();
-    for (std::size_t i = 0; i < componentTimelines_.size(); ++i)
-        componentTimelines_[i]->FixedUpdate();
+    if (ForEachLive([](ComponentTimelineInterface& entry) { entry.FixedUpdate(); }))
+        CacheComponents();
 }
 
 void TimelineBase::OnDisable() {
-    for (std::size_t i = 0; i < componentTimelines_.size(); ++i)
-        componentTimelines_[i]->OnDisable();
+    ForEachLive([](ComponentTimelineInterface& entry) { entry.OnDisable(); });
 }
 
 void TimelineBase::AdjustComponentTimelines() {
-    for (std::size_t i = 0; i < componentTimelines_.size(); ++i)
-        componentTimelines_[i]->AdjustProperties();
+    ForEachLive([](ComponentTimelineInterface& entry) { entry.AdjustProperties(); });
 }
 
 void TimelineBase::OnStartOrReEnable() {
-    for (std::size_t i = 0; i < componentTimelines_.size(); ++i) {
-        componentTimelines_[i]->AdjustProperties();
-        componentTimelines_[i]->OnStartOrReEnable();
-    }
+    const bool gone = ForEachLive([](ComponentTimelineInterface& entry) {
+        entry.AdjustProperties();
+        entry.OnStartOrReEnable();
+    });
+    if (gone) CacheComponents();
 }
 
 bool TimelineBase::Keep(const ComponentTimelineInterface* kept, TimelineList& previous) {

@@ -116,6 +116,10 @@ class TimelineBase : public engine::MonoBehaviour {
     void CacheAudioSources(TimelineList& previous);
     // Like CacheKind, and the kind follows the owner's rewindable flag.
     void CacheParticleSystem(TimelineList& previous);
+    // Call call on every component timeline whose component still exists; return whether the
+    // component of one is gone.
+    template <class Call>
+    bool ForEachLive(Call call);
     // Add a component timeline for the component; one that throws is logged and left out.
     template <class TTimeline, class TComponent>
     TTimeline* Build(TComponent* component);

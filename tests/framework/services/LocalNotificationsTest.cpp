@@ -34,6 +34,7 @@ class RecordingNotifications : public LocalNotificationsImpl {
 class LocalNotificationsTest : public testing::ServiceFixture {};
 
 TEST_F(LocalNotificationsTest, ThePlatformWithoutNotificationsDoesNothing) {
+    LocalNotifications::SetImplementation(std::make_unique<LocalNotificationsImpl>());
     EXPECT_FALSE(LocalNotifications::IsSupported());
     LocalNotifications::Register();
     LocalNotifications::CancelAll();

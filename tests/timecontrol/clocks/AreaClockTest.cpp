@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,6 +14,7 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/DebugLines.h"
 #include "engine/util/Debug.h"
 #include "tests/timecontrol/physics/PhysicsTestBase.h"
 #include "timecontrol/clocks/AreaClock2D.h"
@@ -273,6 +276,75 @@ TEST_F(AreaClockTest, EntryFalloffFadesInOverTheDistanceFromTheFirstEntry) {
     placeAt(20.0f);
     EXPECT_NEAR(area->TimeScaleFor(*walker), 1.0f, 1e-4f);
     EXPECT_EQ(walker->GetAreaClocks().size(), 1u);
+}
+
+TEST_F(AreaClockTest, TheDebugFlagShowsTheFalloffsConstructionLines) {
+    engine::GameObject* circleObject = engine::GameObject::Create("circle");
+    circleObject->transform().SetLocalScale({3.0f, 1.0f, 1.0f});
+    circleObject->AddComponent<engine::CircleCollider2D>()->SetRadius(2.0f);
+    auto* circleArea = circleObject->AddComponent<AreaClock2D>();
+    engine::GameObject* boxObject = engine::GameObject::Create("box");
+    boxObject->transform().SetPosition({100.0f, 0.0f, 0.0f});
+    boxObject->AddComponent<engine::BoxCollider2D>()->SetSize({8.0f, 8.0f});
+    auto* boxArea = boxObject->AddComponent<AreaClock2D>();
+    engine::GameObject* sphereObject = engine::GameObject::Create("sphere");
+    sphereObject->AddComponent<engine::SphereCollider>()->SetRadius(2.0f);
+    auto* sphereArea = sphereObject->AddComponent<AreaClock3D>();
+    AreaClock2D* entryArea = MakeArea2D(0.0f);
+    entryArea->SetMode(AreaClockMode::EntryFalloff);
+    entryArea->SetFadeDistance(2.0f);
+    engine::GameObject* walkerObject = engine::GameObject::Create("walker");
+    walkerObject->transform().SetPosition({11.0f, 0.0f, 0.0f});
+    Timeline* walker = StartTimeline(*walkerObject);
+    entryArea->Capture(walker, {10.0f, 0.0f, 0.0f});
+
+    using Line = engine::DebugLines::Line;
+    const engine::Color32 cyan(engine::Color::cyan);
+    const engine::Color32 magenta(engine::Color::magenta);
+    struct Case {
+        const char* name;
+        std::function<void()> evaluate;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"circle centre falloff: centre to edge",
+         [&] {
+             circleArea->PointTimeScale({3.0f, 0.0f, 0.0f});
+         },
+         {{{0.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, cyan}}},
+        {"box centre falloff: centre to the edge the ray found",
+         [&] {
+             boxArea->PointTimeScale({100.0f, 2.0f, 0.0f});
+         },
+         {{{100.0f, 0.0f, 0.0f}, {100.0f, 4.0f, 0.0f}, cyan}}},
+        {"3D centre falloff: centre to object, centre to edge",
+         [&] {
+             sphereArea->PointTimeScale({0.0f, 0.0f, 1.0f});
+         },
+         {{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, magenta},
+          {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.0f}, cyan}}},
+        {"entry falloff: entry to object, entry to the fade distance",
+         [&] { entryArea->TimeScaleFor(*walker); },
+         {{{10.0f, 0.0f, 0.0f}, {11.0f, 0.0f, 0.0f}, magenta},
+          {{10.0f, 0.0f, 0.0f}, {12.0f, 0.0f, 0.0f}, cyan}}},
+    };
+    for (bool debug : {false, true}) {
+        keeper().SetDebug(debug);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            engine::DebugLines::Clear();
+            c.evaluate();
+            const auto drawn = engine::DebugLines::Lines();
+            ASSERT_EQ(drawn.size(), debug ? c.lines.size() : 0u);
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                EXPECT_LT(Vector3::Distance(drawn[i].start, c.lines[i].start), 1e-3f) << i;
+                EXPECT_LT(Vector3::Distance(drawn[i].end, c.lines[i].end), 1e-3f) << i;
+                EXPECT_EQ(drawn[i].color, c.lines[i].color) << i;
+            }
+        }
+    }
+    keeper().SetDebug(false);
+    engine::DebugLines::Clear();
 }
 
 TEST_F(AreaClockTest, MisuseIsReported) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/util/Debug.h"
 #include "tests/timecontrol/components/ComponentTimelineTest.h"
 #include "timecontrol/components/AnimationTimeline.h"
@@ -13,7 +14,9 @@
 #include "timecontrol/components/TerrainTimeline.h"
 #include "timecontrol/components/TrailRendererTimeline.h"
 #include "timecontrol/components/WindZoneTimeline.h"
+#include "timecontrol/physics/Rigidbody2DTimeline.h"
 #include "timecontrol/recording/TransformTimeline.h"
+#include "timecontrol/timeline/TimelineChild.h"
 
 namespace timecontrol {
 namespace {
@@ -144,6 +147,102 @@ TEST_F(ComponentCacheTest, AKindThatThrowsWhileBuiltIsLeftOutAndTheOthersAreBuil
     ASSERT_NE(timeline->GetAudioSource(), nullptr);
     EXPECT_FLOAT_EQ(source->pitch(), 0.75f);
     EXPECT_FLOAT_EQ(animator->speed(), 1.0f);
+}
+
+class ComponentGoneTest : public ComponentTimelineTest {
+  protected:
+    // What a frame step must still do after a component under the timeline was destroyed:
+    // follow scale changes, advance the time and run the occurrences.
+    void ExpectTheFrameStepGoesOn(Timeline& timeline) {
+        int ran = 0;
+        timeline.PlanOneWay([&ran] { ++ran; }, 0.05f);
+        const float before = timeline.GetTime();
+        SetScale(0.5f);
+        SetScale(-1.0f);
+        SetScale(1.0f);
+        StepFrames(10);
+        EXPECT_GT(timeline.GetTime(), before);
+        EXPECT_EQ(ran, 1);
+    }
+};
+
+TEST_F(ComponentGoneTest, ADestroyedComponentsTimelineDropsOutAndTheFrameStepGoesOn) {
+    struct Case {
+        const char* name;
+        engine::Component* (*pick)(Rig&);
+        const ComponentTimelineInterface* (*kind)(const Timeline&);
+    };
+    const Case cases[] = {
+        {"animation", [](Rig& r) -> engine::Component* { return r.animation; },
+         [](const Timeline& t) -> const ComponentTimelineInterface* { return t.GetAnimation(); }},
+        {"animator", [](Rig& r) -> engine::Component* { return r.animator; },
+         [](const Timeline& t) -> const ComponentTimelineInterface* { return t.GetAnimator(); }},
+        {"agent", [](Rig& r) -> engine::Component* { return r.agent; },
+         [](const Timeline& t) -> const ComponentTimelineInterface* {
+             return t.GetNavMeshAgent();
+         }},
+        {"trail", [](Rig& r) -> engine::Component* { return r.trail; },
+         [](const Timeline& t) -> const ComponentTimelineInterface* {
+             return t.GetTrailRenderer();
+         }},
+        {"wind", [](Rig& r) -> engine::Component* { return r.wind; },
+         [](const Timeline& t) -> const ComponentTimelineInterface* { return t.GetWindZone(); }},
+        {"terrain", [](Rig& r) -> engine::Component* { return r.terrain; },
+         [](const Timeline& t) -> const ComponentTimelineInterface* { return t.GetTerrain(); }},
+        {"audio source", [](Rig& r) -> engine::Component* { return r.source; },
+         [](const Timeline& t) -> const ComponentTimelineInterface* { return t.GetAudioSource(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig("rig");
+        Timeline* timeline = AddTimeline(*rig.object);
+        StepFrames(2);
+        engine::LogCapture log;
+        engine::Object::Destroy(c.pick(rig));
+        StepFrames(1);
+        ExpectTheFrameStepGoesOn(*timeline);
+        EXPECT_EQ(c.kind(*timeline), nullptr);
+        EXPECT_EQ(timeline->GetComponentTimelines().size(), 7u);
+        for (const auto& entry : timeline->GetComponentTimelines())
+            EXPECT_TRUE(entry->HasComponent());
+        EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
+        engine::Object::Destroy(rig.object);
+        StepFrames(1);
+    }
+}
+
+TEST_F(ComponentGoneTest, ADestroyedBodyGivesWayToTheTransformsRecorder) {
+    engine::GameObject* object = engine::GameObject::Create("body");
+    auto* body = object->AddComponent<engine::Rigidbody2D>();
+    Timeline* timeline = AddTimeline(*object);
+    StepFrames(2);
+    ASSERT_EQ(timeline->GetRecorder(), timeline->GetRigidbody2D());
+    engine::LogCapture log;
+    engine::Object::Destroy(body);
+    StepFrames(2);
+    EXPECT_EQ(timeline->GetRigidbody2D(), nullptr);
+    ASSERT_NE(timeline->GetTransform(), nullptr);
+    EXPECT_EQ(timeline->GetRecorder(), timeline->GetTransform());
+    EXPECT_EQ(timeline->GetTransform()->GetSnapshots().size(), 1u);  // started as it joined
+    ExpectTheFrameStepGoesOn(*timeline);
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
+}
+
+TEST_F(ComponentGoneTest, AChildsDestroyedComponentLeavesTheParentsFrameStepSound) {
+    engine::GameObject* parent = engine::GameObject::Create("parent");
+    Timeline* timeline = AddTimeline(*parent);
+    engine::GameObject* child = engine::GameObject::Create("child");
+    child->transform().SetParent(&parent->transform());
+    auto* source = child->AddComponent<engine::AudioSource>();
+    auto* follower = child->AddComponent<TimelineChild>();
+    StepFrames(2);
+    ASSERT_NE(follower->GetAudioSource(), nullptr);
+    engine::LogCapture log;
+    engine::Object::Destroy(source);
+    StepFrames(1);
+    ExpectTheFrameStepGoesOn(*timeline);
+    EXPECT_EQ(follower->GetAudioSource(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
 }
 
 // A component timeline whose update has the timeline build its list again, as a receiver of a

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "tests/timecontrol/TimeControlTest.h"
 #include "timecontrol/reflection/ReflectedMethod.h"
 #include "timecontrol/reflection/ReflectionException.h"
+#include "timecontrol/reflection/ReflectionUtility.h"
 
 namespace timecontrol {
 namespace {
@@ -97,6 +102,67 @@ TEST_F(ReflectedMemberTest, ParameterTypesTakePartInEquality) {
     method.SetParameterTypes(kInt);
     EXPECT_FALSE(method.IsReflected());
     EXPECT_TRUE(method == ReflectedMethod("Dial", "Turn", kInt));
+}
+
+TEST_F(ReflectedMemberTest, TypesAreFoundByNameAsValuesOrRegisteredClasses) {
+    struct Case {
+        const char* name;
+        const std::type_info* type;
+    };
+    for (const Case& c : {Case{"float", &typeid(float)}, Case{"bool", &typeid(bool)},
+                          Case{"Vector3", &typeid(engine::Vector3)},
+                          Case{"string", &typeid(std::string)}, Case{"Dial", &typeid(Dial)},
+                          Case{"timecontrol::(anonymous namespace)::Dial", &typeid(Dial)}}) {
+        EXPECT_EQ(ReflectionUtility::TypeFromName(c.name), *c.type) << c.name;
+    }
+    EXPECT_EQ(ReflectionUtility::ValueIndexOf(typeid(float)), MemberValueIndex<float>());
+    EXPECT_EQ(ReflectionUtility::ValueIndexOf(typeid(Dial)), std::nullopt);
+    for (const char* unknown : {"Sprocket", "", "no value", "Di"}) {
+        try {
+            ReflectionUtility::TypeFromName(unknown);
+            ADD_FAILURE() << "found '" << unknown << "'";
+        } catch (const ReflectionException& error) {
+            EXPECT_NE(std::string(error.what()).find(unknown), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ReflectedMemberTest, ParameterTypesByNameRoundTripAndPickTheOverload) {
+    ReflectedMethod turn("Dial", "Turn");
+    turn.SetTarget(dial);
+    EXPECT_EQ(turn.GetParameterTypeNames(), std::nullopt);
+    turn.SetParameterTypeNames(std::vector<std::string>{"float"});
+    EXPECT_EQ(turn.GetParameterTypes(), kFloat);
+    EXPECT_EQ(turn.GetParameterTypeNames(), std::vector<std::string>{"float"});
+    EXPECT_FLOAT_EQ(turn.InvokeAs<float>({0.5f}), 0.5f);
+
+    // A class is no parameter and an unknown name no type: the types stay as they were.
+    EXPECT_THROW(turn.SetParameterTypeNames(std::vector<std::string>{"int", "Dial"}),
+                 ReflectionException);
+    EXPECT_THROW(turn.SetParameterTypeNames(std::vector<std::string>{"Sprocket"}),
+                 ReflectionException);
+    EXPECT_EQ(turn.GetParameterTypes(), kFloat);
+
+    turn.SetParameterTypeNames(std::vector<std::string>{"int"});
+    EXPECT_FALSE(turn.IsReflected());
+    EXPECT_EQ(turn.InvokeAs<int>({2}), 2);
+    turn.SetParameterTypeNames(std::nullopt);
+    EXPECT_THROW(turn.Reflect(), ReflectionException);  // both overloads: ambiguous
+}
+
+enum class Layers : std::uint8_t { None = 0, Ground = 1, Water = 2, Both = 3 };
+
+TEST(ReflectionUtilityTest, FlagsShareABitAsSixtyFourBitIntegers) {
+    EXPECT_TRUE(ReflectionUtility::HasFlag(0b0101, 0b0100));
+    EXPECT_FALSE(ReflectionUtility::HasFlag(0b0101, 0b0010));
+    EXPECT_FALSE(ReflectionUtility::HasFlag(0, 0));
+    EXPECT_TRUE(ReflectionUtility::HasFlag(Layers::Both, Layers::Water));
+    EXPECT_FALSE(ReflectionUtility::HasFlag(Layers::Ground, Layers::Water));
+    EXPECT_FALSE(ReflectionUtility::HasFlag(Layers::Both, Layers::None));
+    // A negative value is sign-extended; an unsigned one is not.
+    EXPECT_TRUE(ReflectionUtility::HasFlag(-1, std::int64_t{1} << 40));
+    EXPECT_FALSE(ReflectionUtility::HasFlag(0xFFFFFFFFu, std::int64_t{1} << 40));
+    EXPECT_TRUE(ReflectionUtility::HasFlag(std::uint64_t{1} << 63, std::int64_t{-1}));
 }
 
 }  // namespace
