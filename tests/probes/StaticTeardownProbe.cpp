@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ std::shared_ptr<engine::Object>& Kept() {
 int main() {
     // Both statics come into being before the first engine object does.
     std::shared_ptr<engine::Object>& kept = Kept();
-    const bool found = engine::Shader::Find("Sprites/Default") != nullptr;
+    const bool found = engine::Shader::Find("Sprites/Default") != nullptr &&
+                       engine::SpriteRenderer::SpriteDefaultMaterial() != nullptr;
     kept = std::make_shared<Asset>();
     if (!found) {
         std::fputs("exit probe: the default sprite shader did not load\n", stderr);
