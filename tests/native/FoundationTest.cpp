@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -176,6 +178,37 @@ TEST_F(FoundationTest, TheMemoryWarningHandlerSetBeforeStartSurvivesIt) {
     OrvoFoundation_SimulateMemoryWarning();
     EXPECT_EQ(heard, (std::vector<std::string>{"listener memory"}));
     handlerLog = nullptr;
+}
+
+TEST_F(FoundationTest, WindowFocusAndMinimizeAreTheApplicationsLifecycle) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    std::vector<std::string> heard;
+    class Lifecycle : public AppListener {
+      public:
+        explicit Lifecycle(std::vector<std::string>& heard) : heard_(heard) {}
+        void OnApplicationDidBecomeActive() override { heard_.push_back("active"); }
+        void OnApplicationWillResignActive() override { heard_.push_back("resign"); }
+        void OnApplicationDidEnterBackground() override { heard_.push_back("background"); }
+        void OnApplicationWillEnterForeground() override { heard_.push_back("foreground"); }
+
+      private:
+        std::vector<std::string>& heard_;
+    };
+    auto listener = std::make_shared<Lifecycle>(heard);
+    OrvoFoundation::AddAppListener(listener);
+    for (const auto kind :
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+          SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(kind);
+        SDL_PushEvent(&event);
+    }
+    EXPECT_TRUE(heard.empty());  // heard on the main thread's drain, not where SDL saw it
+    Drain();
+    EXPECT_EQ(heard, (std::vector<std::string>{"resign", "background", "foreground", "active"}));
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(FoundationTest, CopiesAreMallocedAndNullStaysNull) {
