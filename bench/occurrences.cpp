@@ -34,25 +34,50 @@ timecontrol::Timeline* MakeTimeline() {
     return timeline;
 }
 
-// Scheduling n two-way occurrences at distinct future times on one timeline.
-void BM_ScheduleOccurrences(benchmark::State& state) {
+// Schedule a two-way occurrence per delay that counts work up and back down.
+void PlanAll(timecontrol::Timeline& timeline, const std::vector<float>& delays, long long& work) {
+    for (float delay : delays)
+        timeline.PlanTwoWay(
+            true, [&work] { ++work; }, [&work] { --work; }, delay);
+}
+
+// Run every occurrence forwards in one trigger and undo all of them in one rewind.
+void RunAndRewind(timecontrol::Timeline& timeline) {
+    timeline.SetTime(100.0f);
+    timeline.TriggerForwardOccurrences();
+    timeline.SetTime(-1.0f);
+    timeline.TriggerBackwardOccurrences();
+}
+
+// Start the next round on a fresh timeline, outside the measurement: destroying the old one
+// clears its schedule.
+void Renew(benchmark::State& state, timecontrol::Timeline*& timeline) {
+    state.PauseTiming();
+    engine::Object::DestroyImmediate(&timeline->gameObject());
+    timeline = MakeTimeline();
+    state.ResumeTiming();
+}
+
+// Rounds of scheduling n two-way occurrences at distinct future times on one timeline, each
+// round then run and rewound when asked.
+void ScheduleRounds(benchmark::State& state, bool runAndRewind) {
     const int count = static_cast<int>(state.range(0));
     const std::vector<float> delays = ShuffledDelays(count);
     engine::HeadlessRuntime engine;
     timecontrol::Timeline* timeline = MakeTimeline();
     long long work = 0;
     for (auto _ : state) {
-        for (float delay : delays)
-            timeline->PlanTwoWay(
-                true, [&work] { ++work; }, [&work] { --work; }, delay);
-        state.PauseTiming();
-        // Cancelling clears the schedule for the next round, outside the measurement.
-        engine::Object::DestroyImmediate(&timeline->gameObject());
-        timeline = MakeTimeline();
-        state.ResumeTiming();
+        PlanAll(*timeline, delays, work);
+        if (runAndRewind) RunAndRewind(*timeline);
+        Renew(state, timeline);
     }
+    benchmark::DoNotOptimize(work);
     state.SetComplexityN(count);
     state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_ScheduleOccurrences(benchmark::State& state) {
+    ScheduleRounds(state, false);
 }
 BENCHMARK(BM_ScheduleOccurrences)->RangeMultiplier(4)->Range(625, 160000)->Complexity();
 
@@ -62,20 +87,21 @@ void BM_RunAndRewindOccurrences(benchmark::State& state) {
     engine::HeadlessRuntime engine;
     timecontrol::Timeline* timeline = MakeTimeline();
     long long work = 0;
-    for (float delay : ShuffledDelays(count))
-        timeline->PlanTwoWay(
-            true, [&work] { ++work; }, [&work] { --work; }, delay);
-    for (auto _ : state) {
-        timeline->SetTime(100.0f);
-        timeline->TriggerForwardOccurrences();
-        timeline->SetTime(-1.0f);
-        timeline->TriggerBackwardOccurrences();
-    }
+    PlanAll(*timeline, ShuffledDelays(count), work);
+    for (auto _ : state)
+        RunAndRewind(*timeline);
     benchmark::DoNotOptimize(work);
     state.SetComplexityN(count);
     state.SetItemsProcessed(state.iterations() * count * 2);
 }
 BENCHMARK(BM_RunAndRewindOccurrences)->RangeMultiplier(4)->Range(625, 160000)->Complexity();
+
+// The whole round the floor below stands for: scheduling n occurrences, running them forwards
+// in one trigger and undoing them in one rewind.
+void BM_ScheduleRunAndRewindOccurrences(benchmark::State& state) {
+    ScheduleRounds(state, true);
+}
+BENCHMARK(BM_ScheduleRunAndRewindOccurrences)->RangeMultiplier(4)->Range(625, 160000)->Complexity();
 
 // The floor: sorting n times and calling n actions forwards and n undos backwards.
 void BM_SortAndCallBaseline(benchmark::State& state) {

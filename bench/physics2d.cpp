@@ -27,6 +27,9 @@ constexpr int kPlayers = 4;
 constexpr int kTriggers = 50;
 constexpr int kCasts = 10000;
 constexpr float kStep = 0.02f;
+// Game bodies fall by their gravity scales under the default 9.81 units/s^2: a player about
+// 3,000 units/s^2, enough for a 3.5-tile jump that is over in three quarters of a second.
+constexpr float kPlayerGravityScale = 306.0f;
 
 // Where the scene's pieces stand, in world units; both variants build from it.
 struct Layout {
@@ -58,7 +61,7 @@ b2Vec2 BlockVelocity(int step) {
 }
 
 struct BareScene {
-    BareScene() : world(b2Vec2(0.0f, -3000.0f / kTile)) {
+    BareScene() : world(b2Vec2(0.0f, Physics2D::kDefaultGravityY / kTile)) {
         const Layout layout = MakeLayout();
         const auto add = [&](Vector2 at, b2BodyType type, float half, bool sensor) {
             b2BodyDef def;
@@ -78,8 +81,11 @@ struct BareScene {
             add(at, b2_staticBody, 0.5f, false);
         for (Vector2 at : layout.blocks)
             blocks.push_back(add(at, b2_kinematicBody, 0.5f, false));
-        for (Vector2 at : layout.players)
-            add(at, b2_dynamicBody, 0.4f, false)->SetFixedRotation(true);
+        for (Vector2 at : layout.players) {
+            b2Body* player = add(at, b2_dynamicBody, 0.4f, false);
+            player->SetFixedRotation(true);
+            player->SetGravityScale(kPlayerGravityScale);
+        }
         for (Vector2 at : layout.triggers)
             add(at, b2_staticBody, 0.5f, true);
     }
@@ -107,7 +113,9 @@ struct LayerScene {
         }
         for (Vector2 at : layout.players) {
             GameObject* object = add(at);
-            object->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
+            auto* body = object->AddComponent<Rigidbody2D>();
+            body->SetFreezeRotation(true);
+            body->SetGravityScale(kPlayerGravityScale);
             object->AddComponent<BoxCollider2D>()->SetSize({0.8f * kTile, 0.8f * kTile});
         }
         for (Vector2 at : layout.triggers) {

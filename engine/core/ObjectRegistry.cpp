@@ -3,9 +3,12 @@
 namespace engine {
 namespace {
 
+// The table is never destroyed: statics of any program (resource caches, default materials,
+// tools' own) may hold engine objects, and however their construction interleaved with the
+// table's, they are torn down with the table still standing.
 std::vector<std::uint32_t>& FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
+    static auto* const free = new std::vector<std::uint32_t>;
+    return *free;
 }
 
 int& Live() {
@@ -16,8 +19,8 @@ int& Live() {
 }  // namespace
 
 std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() noexcept {
-    static std::vector<Slot> slots;
-    return slots;
+    static auto* const slots = new std::vector<Slot>;
+    return *slots;
 }
 
 ObjectRegistry::Id ObjectRegistry::Acquire(Object* object) {

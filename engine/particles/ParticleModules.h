@@ -44,7 +44,7 @@ struct ParticleMainModule {
     MinMaxValue startSize{1.0f};
     MinMaxValue startRotation{0.0f};
     MinMaxColor startColor{Color::white};
-    // Scales the world's gravity: 9.81 m/s^2 downwards, one metre being 58 world units.
+    // Scales a fall of 9.81 m/s^2 downwards, one metre being 58 world units.
     float gravityModifier = 0.0f;
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
     // Scales the frame time the system advances by; zero or less holds it.

@@ -14,7 +14,8 @@
 namespace engine {
 namespace {
 
-// Gravity modifier 1 falls like a body of the physics world: 9.81 m/s^2, 58 units a metre.
+// Gravity modifier 1 falls at 9.81 m/s^2 with 58 units a metre, a visible fall at tile scale; it
+// is not the physics world's gravity (9.81 units/s^2, which bodies scale up by their own).
 constexpr float kGravity = 9.81f * 58.0f;
 constexpr std::int64_t kTicksPerSecond = 1000000;
 constexpr std::int64_t kMinDurationTicks = 1000;

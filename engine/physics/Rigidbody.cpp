@@ -45,12 +45,14 @@ void Rigidbody::SetVelocity(Vector3 velocity) {
     REFUSE_IF(!IsFinite(velocity), "velocity");
     velocity_ = velocity;
     sleeping_ = false;
+    pushed_ = true;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 radiansPerSecond) {
     REFUSE_IF(!IsFinite(radiansPerSecond), "angular velocity");
     angularVelocity_ = radiansPerSecond;
     sleeping_ = false;
+    pushed_ = true;
 }
 
 Vector3 Rigidbody::position() const {
@@ -91,6 +93,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
             break;
     }
     sleeping_ = false;
+    pushed_ = true;
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
@@ -112,6 +115,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
             break;
     }
     sleeping_ = false;
+    pushed_ = true;
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -155,6 +159,10 @@ void Rigidbody::Integrate(float dt, Vector3 gravity) {
     const Vector3 torque = torque_;
     force_ = Vector3();
     torque_ = Vector3();
+    // A body whose velocity a caller sets each step (a timeline applying gravity itself) starts
+    // slowly; putting it to sleep would zero what it was given, and it would never move.
+    const bool pushed = pushed_;
+    pushed_ = false;
     if (isKinematic_ || sleeping_) return;
     Vector3 acceleration = force / mass_;
     if (useGravity_) acceleration += gravity;
@@ -172,9 +180,7 @@ void Rigidbody::Integrate(float dt, Vector3 gravity) {
 
     const bool pulled = useGravity_ && gravity.sqrMagnitude() > 0.0f;
     const float energy = 0.5f * (velocity_.sqrMagnitude() + angularVelocity_.sqrMagnitude());
-    if (!pulled && force.sqrMagnitude() == 0.0f && torque.sqrMagnitude() == 0.0f &&
-        energy < kSleepEnergy)
-        Sleep();
+    if (!pulled && !pushed && energy < kSleepEnergy) Sleep();
 }
 
 }  // namespace engine

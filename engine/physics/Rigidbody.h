@@ -48,7 +48,8 @@ class Rigidbody final : public Component {
     bool isKinematic() const noexcept { return isKinematic_; }
     void SetIsKinematic(bool kinematic);
 
-    // Sleep: a body at rest with nothing pulling it stops integrating until woken.
+    // Sleep: a body at rest with nothing pulling or pushing it (a velocity set or a force
+    // added since the last step) stops integrating until woken.
     bool IsSleeping() const noexcept { return sleeping_; }
     void Sleep();
     void WakeUp() { sleeping_ = false; }
@@ -72,6 +73,7 @@ class Rigidbody final : public Component {
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool sleeping_ = false;
+    bool pushed_ = false;  // moved by a caller since the last step
     bool registered_ = false;
 };
 

@@ -14,11 +14,10 @@ namespace engine {
 // results are valid during the calling function only.
 class Physics2D {
   public:
-    // A jump the game calls 3.5 tiles high (203 units at the apex) should be over, up and
-    // down, in about 0.7 s, which reads as brisk rather than floaty: t = 2 * sqrt(2h / g)
-    // gives 0.74 s at 3000 units/s^2 (51.7 m/s^2). Earth's 9.81 m/s^2 would keep the player in
-    // the air 1.7 s.
-    static constexpr float kDefaultGravityY = -3000.0f;
+    // The original platform's gravity, in world units (not metres) per second squared. Bodies
+    // get their fall from their gravity scales: a level block's factor 100 gives 981 units/s^2,
+    // a loose pickup's scale 400 about 3,900.
+    static constexpr float kDefaultGravityY = -9.81f;
     // Every layer but layer 2 ("ignore raycast" by convention).
     static constexpr int kDefaultRaycastLayers = ~(1 << 2);
     static constexpr int kAllLayers = -1;

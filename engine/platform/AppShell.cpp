@@ -5,10 +5,10 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "engine/app/Application.h"
+#include "engine/app/Screen.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FramePacer.h"
@@ -28,9 +28,6 @@ namespace {
 // A real delta larger than this (a debugger stop, a suspended laptop) is reported as this; the
 // engine clamps deltas again by its own maximum.
 constexpr double kMaxRealDelta = 1.0;
-
-// Keeps a minimized window with an unlimited frame rate from spinning a core.
-constexpr auto kMinimizedNap = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -159,15 +156,16 @@ int AppShell::RunWindowed() {
         if (engine_.step) engine_.step(delta);
         ++frames_;
         if (ShouldStop()) captured = CaptureIfAsked();
+        // With no target frame rate the display's refresh paces the loop. Drivers without swap
+        // control (a virtual display) present at once, so the pacer caps the rate either way.
+        const bool vsync = Application::targetFrameRate() <= 0;
         if (!pump.isMinimized()) {
-            // With no target frame rate the display's refresh paces the loop, so an idle game
-            // does not spin a core at hundreds of frames per second.
-            window.SetVSync(Application::targetFrameRate() <= 0);
+            window.SetVSync(vsync);
             window.Present();
-        } else if (Application::targetFrameRate() <= 0) {
-            std::this_thread::sleep_for(kMinimizedNap);
         }
-        pacer.Wait(Application::targetFrameRate());
+        pacer.Wait(FramePacer::WindowInterval(Application::targetFrameRate(),
+                                              Screen::currentResolution().refreshRate,
+                                              vsync && !pump.isMinimized()));
     }
     // Objects go before the window, so OnApplicationQuit and OnDestroy still see a live
     // context and screen; the device goes after them, before its context.

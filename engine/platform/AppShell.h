@@ -14,10 +14,11 @@ class Runtime;
 
 // The outer loop of the game: opens the window (or runs headless), pumps events into Input
 // (which takes them in at the start of the next frame, see InputDriver), starts loading the
-// start scene, steps the engine's frames at the target frame rate (the renderer draws inside
-// each step on the OpenGL device the shell installs for the window), and ends cleanly on a
-// window close, SIGINT, SIGTERM, Application::Quit or the frame limit: OnApplicationQuit
-// first, then every object destroyed, then the window closed.
+// start scene, steps the engine's frames at the target frame rate, never faster than the
+// display refreshes (the renderer draws inside each step on the OpenGL device the shell
+// installs for the window), and ends cleanly on a window close, SIGINT, SIGTERM,
+// Application::Quit or the frame limit: OnApplicationQuit first, then every object destroyed,
+// then the window closed.
 class AppShell {
   public:
     // What the shell drives; the engine's runtime in the game, recorders in tests.

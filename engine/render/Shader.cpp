@@ -1,8 +1,8 @@
 #include "engine/render/Shader.h"
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -28,22 +28,26 @@ PropertyNames& Names() {
     return names;
 }
 
-// Never destroyed: global textures are engine objects, and at exit the registry they leave may
-// already be gone.
 std::unordered_map<int, ShaderValue>& Globals() {
-    static auto* globals = new std::unordered_map<int, ShaderValue>;
-    return *globals;
+    static std::unordered_map<int, ShaderValue> globals;
+    return globals;
 }
 
 std::shared_ptr<Object> LoadShaderFile(const std::string& filePath, const std::string& name) {
-    std::ifstream in(filePath, std::ios::binary);
-    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        Debug::LogError("Shader file '" + filePath + "' cannot be read");
+    // The size is checked before anything is read and no more than it is read, so an oversized
+    // file costs nothing.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(filePath, error);
+    if (!error && size > kMaxSourceBytes) {
+        Debug::LogError("Shader file '" + filePath + "' is larger than 1 MiB");
         return nullptr;
     }
-    if (source.size() > kMaxSourceBytes) {
-        Debug::LogError("Shader file '" + filePath + "' is larger than 1 MiB");
+    std::ifstream in(filePath, std::ios::binary);
+    std::string source(error ? 0 : static_cast<std::size_t>(size), '\0');
+    // A file that changed size while it was read is refused like an unreadable one.
+    if (error || !in.read(source.data(), static_cast<std::streamsize>(source.size())) ||
+        in.peek() != std::ifstream::traits_type::eof()) {
+        Debug::LogError("Shader file '" + filePath + "' cannot be read");
         return nullptr;
     }
     return std::make_shared<Shader>(name, std::move(source));

@@ -10,11 +10,8 @@
 namespace engine {
 
 const std::shared_ptr<Material>& SpriteRenderer::SpriteDefaultMaterial() {
-    // Never destroyed, like every engine object a static holds: at exit the registry it would
-    // leave may already be gone.
-    static const auto* material =
-        new std::shared_ptr<Material>(Material::WithShader("Sprites/Default"));
-    return *material;
+    static const std::shared_ptr<Material> material = Material::WithShader("Sprites/Default");
+    return material;
 }
 
 void SpriteRenderer::SetSprite(std::shared_ptr<Texture> texture, const Rect& region, Vector2 size,

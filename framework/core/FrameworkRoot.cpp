@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/util/Debug.h"
-#include "framework/core/DesktopRoot.h"
+#include "framework/services/FoundationBridge.h"
 
 namespace orvo {
 
@@ -19,7 +19,7 @@ void RaiseOnce(engine::Event<>& event) {
 }  // namespace
 
 FrameworkRoot* FrameworkRoot::Instance() {
-    return GetOrCreateRoot<FrameworkRoot, DesktopRoot>();
+    return GetOrCreateRoot<FrameworkRoot, FoundationBridge>();
 }
 
 void FrameworkRoot::EnsureInitialized() {

@@ -12,14 +12,14 @@
 #include "framework/core/CollectUnsynced.h"
 #include "framework/core/FrameworkRoot.h"
 #include "framework/core/SafeRoutine.h"
+#include "framework/services/GameCenterNative.h"
 #include "framework/services/GameCenterRecordLists.h"
 #include "framework/services/SyncBatch.h"
-#include "framework/services/UnsupportedGameServicesPlatform.h"
 
 namespace orvo {
 
 // The platform class the service makes when no platform component is on the root.
-using BuildPlatform = UnsupportedGameServicesPlatform;
+using BuildPlatform = GameCenterNative;
 
 struct GameCenterService::ServiceState {
     engine::Handle<GameCenterService> platform;

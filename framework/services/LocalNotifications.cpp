@@ -2,10 +2,30 @@
 
 #include "engine/util/Debug.h"
 #include "framework/core/FrameworkRoot.h"
+#include "framework/core/UnixTime.h"
+#include "native/OrvoPlugin.h"
 
 namespace orvo {
 
 namespace {
+// Notifications through the plugin's scheduler. The notification's own action is not sent:
+// the system's default action text applies.
+class NativeLocalNotifications : public LocalNotificationsImpl {
+  public:
+    bool IsSupported() override { return true; }
+    void Register() override { OrvoLocalNotifications_Register(); }
+    void Schedule(const LocalNotification& notification, engine::DateTime fireTime) override {
+        OrvoLocalNotifications_Schedule(notification.Identifier().c_str(),
+                                        notification.Body().c_str(), nullptr, -1,
+                                        UnixTime::ToSeconds(fireTime));
+    }
+    void Cancel(const std::string& identifier) override {
+        OrvoLocalNotifications_Cancel(identifier.c_str());
+    }
+    void CancelAll() override { OrvoLocalNotifications_CancelAll(); }
+    int Count() override { return OrvoLocalNotifications_Count(); }
+};
+
 std::unique_ptr<LocalNotificationsImpl>& Slot() {
     static std::unique_ptr<LocalNotificationsImpl> implementation;
     return implementation;
@@ -16,7 +36,7 @@ LocalNotificationsImpl& LocalNotifications::Implementation() {
     auto& slot = Slot();
     if (!slot) {
         FrameworkRoot::EnsureInitialized();
-        slot = std::make_unique<LocalNotificationsImpl>();
+        slot = std::make_unique<NativeLocalNotifications>();
     }
     return *slot;
 }

@@ -28,7 +28,8 @@ enum class PlaylistOrder : int { Sequential = 0, Random = 1, ShuffledOnce = 2 };
 // snapshot, so the mixer carries out the cross-fade. Effects play as one-shots on an effects
 // source; a second effects source plays a clip that can be delayed and stopped. Volumes and
 // mutes are written as mixer parameters in decibels. Without a mixer the volume, mute, music and
-// dialog-snapshot operations log a warning (once each) and do nothing.
+// dialog-snapshot operations log a warning (once each) and do nothing; so does an effect whose
+// effects source is not set. The saved mute switches of the user settings apply from the start.
 class SoundManager : public engine::MonoBehaviour, public SoundMuteTarget {
   public:
     // Where the mixer is loaded from when none is set.

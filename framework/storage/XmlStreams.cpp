@@ -4,10 +4,14 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <exception>
 #include <istream>
 #include <ostream>
+#include <string>
 
+#include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 
 namespace orvo {
@@ -61,13 +65,66 @@ int ReadFromStream(void* context, char* buffer, int length) {
     }
 }
 
-void KeepReaderError(void* context, const char* message, xmlParserSeverities severity,
-                     xmlTextReaderLocatorPtr) {
-    auto* in = static_cast<InputContext*>(context);
-    const bool isError =
-        severity == XML_PARSER_SEVERITY_ERROR || severity == XML_PARSER_SEVERITY_VALIDITY_ERROR;
-    if (isError && in->parseError.empty() && message != nullptr) in->parseError = message;
+std::string Trimmed(const char* message) {
+    std::string text = message != nullptr ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
 }
+
+// libxml2 reports what it meets outside a parse (a stream that refuses bytes, a writer used out
+// of order) through handlers of its own that print to stderr; these send it to the log.
+void LogXmlError(void*, xmlErrorPtr error) {
+    if (error == nullptr) return;
+    std::string text = "libxml2: " + Trimmed(error->message);
+    if (error->file != nullptr)
+        text += " (" + std::string(error->file) + " line " + std::to_string(error->line) + ")";
+    if (error->level == XML_ERR_WARNING) {
+        engine::Debug::LogWarning(text);
+    } else {
+        engine::Debug::LogError(text);
+    }
+}
+
+// The few messages libxml2 prints without a structured error. The format is libxml2's own.
+void LogXmlMessage(void*, const char* format, ...) {
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    const std::string text = Trimmed(buffer);
+    if (!text.empty()) engine::Debug::LogError("libxml2: " + text);
+}
+
+// libxml2's handlers belong to the thread, so each thread that uses XML sets them once.
+void RouteErrorsToLog() {
+    thread_local bool routed = false;
+    if (routed) return;
+    xmlSetStructuredErrorFunc(nullptr, LogXmlError);
+    xmlSetGenericErrorFunc(nullptr, LogXmlMessage);
+    routed = true;
+}
+
+// Parse errors belong to the thrown exception, not the log: keep the first one.
+void KeepParseError(void* context, xmlErrorPtr error) {
+    auto* in = static_cast<InputContext*>(context);
+    if (error == nullptr || error->level == XML_ERR_WARNING || !in->parseError.empty()) return;
+    in->parseError = Trimmed(error->message);
+    if (in->parseError.empty()) in->parseError = "unknown error";
+}
+
+// Sends this thread's libxml2 errors to the input context while a document is parsed.
+class ParseErrorsKept {
+  public:
+    explicit ParseErrorsKept(InputContext& context) {
+        RouteErrorsToLog();
+        xmlSetStructuredErrorFunc(&context, KeepParseError);
+    }
+    ~ParseErrorsKept() { xmlSetStructuredErrorFunc(nullptr, LogXmlError); }
+    ParseErrorsKept(const ParseErrorsKept&) = delete;
+    ParseErrorsKept& operator=(const ParseErrorsKept&) = delete;
+};
 
 void ThrowIfFailed(const std::exception_ptr& error) {
     if (error) std::rethrow_exception(error);
@@ -77,6 +134,7 @@ void ThrowIfFailed(const std::exception_ptr& error) {
 
 void XmlStreams::WriteWith(std::ostream& stream,
                            const std::function<void(xmlTextWriterPtr)>& write) {
+    RouteErrorsToLog();
     OutputContext context{&stream, nullptr};
     xmlOutputBufferPtr buffer =
         xmlOutputBufferCreateIO(WriteToStream, CloseNothing, &context, nullptr);
@@ -101,6 +159,7 @@ void XmlStreams::WriteWith(std::ostream& stream,
 
 void XmlStreams::ReadWith(std::istream& stream, const std::string& name,
                           const std::function<void(xmlTextReaderPtr)>& read) {
+    RouteErrorsToLog();
     InputContext context(stream, kMaxDocumentBytes);
     xmlTextReaderPtr reader = xmlReaderForIO(ReadFromStream, CloseNothing, &context, name.c_str(),
                                              nullptr, XML_PARSE_NONET);
@@ -108,7 +167,7 @@ void XmlStreams::ReadWith(std::istream& stream, const std::string& name,
         ThrowIfFailed(context.error);
         throw engine::FormatException("XmlStreams: cannot start reading '" + name + "'");
     }
-    xmlTextReaderSetErrorHandler(reader, KeepReaderError, &context);
+    xmlTextReaderSetStructuredErrorHandler(reader, KeepParseError, &context);
     try {
         read(reader);
     } catch (...) {
@@ -124,6 +183,7 @@ void XmlStreams::ReadWith(std::istream& stream, const std::string& name,
 }
 
 XmlStreams::Document XmlStreams::NewDocument() {
+    RouteErrorsToLog();
     Document document(xmlNewDoc(BAD_CAST "1.0"));
     if (!document) throw engine::EngineException("XmlStreams: cannot create an XML document");
     return document;
@@ -132,6 +192,7 @@ XmlStreams::Document XmlStreams::NewDocument() {
 void XmlStreams::SaveDocument(std::ostream& stream, xmlDocPtr document) {
     if (document == nullptr)
         throw engine::NullReferenceException("XmlStreams::SaveDocument: document is null");
+    RouteErrorsToLog();
     OutputContext context{&stream, nullptr};
     xmlOutputBufferPtr buffer =
         xmlOutputBufferCreateIO(WriteToStream, CloseNothing, &context, nullptr);
@@ -145,16 +206,16 @@ void XmlStreams::SaveDocument(std::ostream& stream, xmlDocPtr document) {
 
 XmlStreams::Document XmlStreams::LoadDocument(std::istream& stream, const std::string& name) {
     InputContext context(stream, kMaxDocumentBytes);
-    xmlResetLastError();
-    Document document(xmlReadIO(ReadFromStream, CloseNothing, &context, name.c_str(), nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    Document document;
+    {
+        const ParseErrorsKept kept(context);
+        document.reset(xmlReadIO(ReadFromStream, CloseNothing, &context, name.c_str(), nullptr,
+                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    }
     ThrowIfFailed(context.error);
     if (!document) {
-        const xmlError* error = xmlGetLastError();
-        std::string detail =
-            error != nullptr && error->message != nullptr ? error->message : "unknown error";
-        while (!detail.empty() && detail.back() == '\n')
-            detail.pop_back();
+        const std::string detail =
+            context.parseError.empty() ? "unknown error" : context.parseError;
         throw engine::FormatException("XmlStreams: malformed XML in '" + name + "': " + detail);
     }
     return document;

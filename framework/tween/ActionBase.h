@@ -32,6 +32,9 @@ class ActionBase {
 
     // Return the target while the action runs; null when stopped or when the target is gone.
     ActionTarget* Target() const { return targetLifetime_.expired() ? nullptr : target_; }
+    // Return whether the action was last started on target and not stopped since; whether the
+    // target is still alive is the caller's to know.
+    bool StartedOn(const ActionTarget& target) const { return target_ == &target; }
 
     // Free label for stopping by tag.
     int Tag = INT_MAX;

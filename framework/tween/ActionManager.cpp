@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/Time.h"
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
+#include "framework/tween/MoveToAction.h"
 
 namespace orvo {
 
@@ -28,10 +30,18 @@ void ActionManager::Run(ActionTarget& target, std::shared_ptr<ActionBase> action
     }
     ++changes_;
     ActionBase& started = *action;
-    // Interval actions are stepped by the manager itself; IntervalAction keeps Step final.
-    auto* interval = dynamic_cast<IntervalAction*>(action.get());
-    entries_[index].actions.Add({std::move(action), interval, timeMode});
+    const StepKind kind = KindOf(started);
+    entries_[index].actions.Add({std::move(action), kind, timeMode});
     started.StartWithTarget(target);
+}
+
+ActionManager::StepKind ActionManager::KindOf(const ActionBase& action) {
+    // Only the exact classes: a subclass may override Update.
+    const std::type_info& type = typeid(action);
+    if (type == typeid(MoveByAction) || type == typeid(MoveToAction)) return StepKind::Move;
+    // Interval actions keep Step and IsDone final: the manager may step them itself.
+    if (dynamic_cast<const IntervalAction*>(&action) != nullptr) return StepKind::Interval;
+    return StepKind::Virtual;
 }
 
 void ActionManager::StopAction(const ActionTarget& target, const ActionBase& action) {
@@ -99,7 +109,7 @@ void ActionManager::Update(float deltaTime, float unscaledDeltaTime) {
                 break;
             }
             const unsigned changes = changes_;
-            const bool failed = !StepRecord(*record, deltaTime, unscaledDeltaTime);
+            const bool failed = !StepRecord(*record, *entry->target, deltaTime, unscaledDeltaTime);
             // Nothing was started, stopped or ended: the entry and its records are where they
             // were.
             if (changes == changes_ && !failed) [[likely]]
@@ -117,7 +127,7 @@ void ActionManager::Update(float deltaTime, float unscaledDeltaTime) {
     }
 }
 
-bool ActionManager::StepRecord(const RunningAction& record, float deltaTime,
+bool ActionManager::StepRecord(const RunningAction& record, ActionTarget& target, float deltaTime,
                                float unscaledDeltaTime) {
     try {
         const float dt =
@@ -125,13 +135,29 @@ bool ActionManager::StepRecord(const RunningAction& record, float deltaTime,
         // The action may start and stop actions, which moves records and entries: only what was
         // read before the call is used after it.
         bool done;
-        if (IntervalAction* interval = record.interval) [[likely]] {
-            interval->Update(interval->Advance(dt));
-            done = interval->Finished();
-        } else {
-            ActionBase& action = *record.action;
-            action.Step(dt);
-            done = action.IsDone();
+        ActionBase& action = *record.action;
+        switch (record.kind) {
+            case StepKind::Move: {
+                auto& move = static_cast<MoveByAction&>(action);
+                // The pass has checked that the target is alive; one stopped or started elsewhere
+                // takes the checked way.
+                if (move.StartedOn(target)) [[likely]] {
+                    move.StepOnLiveTarget(target, dt);
+                    done = move.Finished();
+                    break;
+                }
+                [[fallthrough]];
+            }
+            case StepKind::Interval: {
+                auto& interval = static_cast<IntervalAction&>(action);
+                interval.Update(interval.Advance(dt));
+                done = interval.Finished();
+                break;
+            }
+            default:
+                action.Step(dt);
+                done = action.IsDone();
+                break;
         }
         if (done && !currentRemoved_) RemoveSteppedRecord();
         return true;

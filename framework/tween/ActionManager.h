@@ -57,10 +57,15 @@ class ActionManager {
     bool useUnscaledTimeByDefault = false;
 
   private:
+    // How a pass steps an action, found once when it starts.
+    enum class StepKind : unsigned char {
+        Virtual,   // through Step and IsDone
+        Interval,  // an interval action: Advance, Update and Finished, without two virtual calls
+        Move,      // exactly a move-by or move-to action: inline, on the entry's checked target
+    };
     struct RunningAction {
         std::shared_ptr<ActionBase> action;
-        // The same action when it is an interval action, else null.
-        IntervalAction* interval;
+        StepKind kind;
         ActionTimeMode timeMode;
     };
     using ActionRecords = IterableList<RunningAction>;
@@ -68,7 +73,7 @@ class ActionManager {
     // Entries move when others come and go: a pass looks up its entry again by index after an
     // action that started or stopped something.
     struct TargetEntry {
-        const ActionTarget* target = nullptr;
+        ActionTarget* target = nullptr;
         std::weak_ptr<const void> lifetime;
         ActionRecords actions;
     };
@@ -83,7 +88,9 @@ class ActionManager {
     ActionRecords SpareRecords();
     bool IsSteppedEntry(int entryIndex) const;
     // Step the record's action; false when it failed (it is then removed and logged).
-    inline bool StepRecord(const RunningAction& record, float deltaTime, float unscaledDeltaTime);
+    [[gnu::always_inline]] inline bool StepRecord(const RunningAction& record, ActionTarget& target,
+                                                  float deltaTime, float unscaledDeltaTime);
+    static StepKind KindOf(const ActionBase& action);
     // The rare turns of a step, kept out of its loop.
     [[gnu::noinline]] void DropSteppedEntry();
     [[gnu::noinline]] void RemoveSteppedRecord();

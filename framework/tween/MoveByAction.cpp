@@ -9,13 +9,7 @@ void MoveByAction::StartWithTarget(ActionTarget& target) {
 }
 
 void MoveByAction::Update(float t) {
-    ActionTarget& target = RunningTarget();
-    // With every axis masked nothing of the current position survives: it need not be read.
-    if (axisMask == AxisMask::All) {
-        SetPosition(target, space, t == 1.0f ? end : start + offset * t);
-    } else {
-        UpdateMasked(target, t);
-    }
+    Apply(RunningTarget(), t);
 }
 
 void MoveByAction::UpdateMasked(ActionTarget& target, float t) {

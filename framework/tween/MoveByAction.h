@@ -22,7 +22,20 @@ class MoveByAction : public IntervalAction {
     void StartWithTarget(ActionTarget& target) override;
     void Update(float t) override;
 
+    // Step on target, which the caller has found alive and running this action: the action
+    // manager checks a target once for all its actions, so the step skips that check.
+    void StepOnLiveTarget(ActionTarget& target, float dt) { Apply(target, Advance(dt)); }
+
   protected:
+    void Apply(ActionTarget& target, float t) {
+        // With every axis masked nothing of the current position survives: it need not be read.
+        if (axisMask == AxisMask::All) {
+            SetPosition(target, space, t == 1.0f ? end : start + offset * t);
+        } else {
+            UpdateMasked(target, t);
+        }
+    }
+
     // Apply progress t to the masked axes only: the others are read and written back.
     [[gnu::noinline]] void UpdateMasked(ActionTarget& target, float t);
 

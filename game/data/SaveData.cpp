@@ -168,6 +168,8 @@ void SaveData::Reset() {
 }
 
 void SaveData::OnLoaded() {
+    // The saved mutes reach the sound manager, which the host made before the load.
+    PersistentSettings::OnLoaded();
     Repair(currentSlot, 0, kSlotCount - 1, 0);
     Repair(languageIndex, -1, 1, -1);
     const int preset = layoutPreset.Value();

@@ -40,6 +40,16 @@ class PhysicsEngineTest : public EngineTest {
         object->AddComponent<BoxCollider2D>()->SetSize(size);
         return body;
     }
+    // Game bodies fall by their gravity scale under the default 9.81 units/s^2; this one at about
+    // 3,000 units/s^2, as a player whose 3.5-tile jump is over in three quarters of a second, so
+    // a fall of a tile or two takes a few steps.
+    static constexpr float kFallerGravityScale = 306.0f;
+    // Make a dynamic box that falls like that.
+    static Rigidbody2D* MakeFaller(const std::string& name, Vector2 position, Vector2 size) {
+        Rigidbody2D* body = MakeBody(name, position, size);
+        body->SetGravityScale(kFallerGravityScale);
+        return body;
+    }
 
   private:
     Physics2DDriver physics2d_;

@@ -39,13 +39,16 @@ class Occurrence {
   private:
     friend class OccurrenceSchedule;
 
-    float time_ = 0.0f;
-    bool repeatable_ = false;
-    // Placement, written only by the schedule that holds the occurrence.
+    // Widest first: without padding, a two-way occurrence and its shared count fit the
+    // allocator's fast small-block sizes. All but time_ and repeatable_ are the placement,
+    // written only by the schedule that holds the occurrence.
     OccurrenceSchedule* schedule_ = nullptr;
-    float scheduledTime_ = 0.0f;
     std::uint64_t order_ = 0;  // scheduling order; renewed by every placement
-    bool done_ = false;        // ran forwards and has not been undone since
+    float time_ = 0.0f;
+    float scheduledTime_ = 0.0f;
+    std::uint32_t slot_ = 0;  // the schedule's record of it
+    bool repeatable_ = false;
+    bool done_ = false;  // ran forwards and has not been undone since
 };
 
 using ForwardAction = std::function<void()>;

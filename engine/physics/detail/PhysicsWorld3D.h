@@ -24,7 +24,7 @@ class PhysicsWorld3D {
     static PhysicsWorld3D* Current() noexcept { return current_; }
 
     // The 2D world's default (see Physics2D), so both kinds of body fall alike.
-    static constexpr Vector3 kDefaultGravity{0.0f, -3000.0f, 0.0f};
+    static constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
     Vector3 gravity = kDefaultGravity;
 
     void AddBody(Rigidbody& body);

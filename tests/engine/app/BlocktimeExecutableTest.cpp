@@ -144,6 +144,22 @@ TEST_F(BlocktimeExecutableTest, CommandLineTextIsPrintedEscaped) {
     }
 }
 
+// A screenshot the disk cannot take fails the run instead of being reported as written.
+TEST_F(BlocktimeExecutableTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const RunResult full = RunBlocktime(
+        {"--headless", "--frames", "2", "--data-dir", dataDir_, "--screenshot", "/dev/full"});
+    EXPECT_EQ(full.status, 1) << full.output;
+    EXPECT_NE(full.output.find("'/dev/full' cannot be written"), std::string::npos) << full.output;
+    EXPECT_EQ(full.output.find("screenshot written"), std::string::npos) << full.output;
+
+    const fs::path shot = temp_.path() / "shot.png";
+    const RunResult ok = RunBlocktime(
+        {"--headless", "--frames", "2", "--data-dir", dataDir_, "--screenshot", shot.string()});
+    EXPECT_EQ(ok.status, 0) << ok.output;
+    ASSERT_TRUE(fs::exists(shot)) << ok.output;
+    EXPECT_GT(fs::file_size(shot), 0u);
+}
+
 TEST_F(BlocktimeExecutableTest, WindowQuitsCleanlyOnSigterm) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no display";

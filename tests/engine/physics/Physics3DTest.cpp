@@ -31,6 +31,16 @@ class TriggerLog : public MonoBehaviour {
     int stays = 0;
 };
 
+// Pulls its body down by setting the velocity each fixed step, as a time-control timeline does
+// when it applies gravity itself.
+class OwnGravity : public MonoBehaviour {
+  public:
+    void FixedUpdate() override {
+        auto* body = GetComponent<Rigidbody>();
+        body->SetVelocity(body->velocity() + Vector3(0.0f, -9.81f * 0.02f, 0.0f));
+    }
+};
+
 class Physics3DTest : public PhysicsEngineTest {
   protected:
     // A trigger volume 100 units wide around the origin.
@@ -115,6 +125,19 @@ TEST_F(Physics3DTest, BodyIntegratesGravityDragAndForcesAndRefusesNonFiniteValue
     EXPECT_TRUE(body->IsSleeping());
     body->WakeUp();
     EXPECT_FALSE(body->IsSleeping());
+}
+
+// A body starting from rest under gravity its owner applies is slow at first, but moving: it
+// must not fall asleep (and lose its velocity) in its first step.
+TEST_F(Physics3DTest, ABodyGivenAVelocityEveryStepStaysAwakeAndFalls) {
+    GameObject* object = GameObject::Create("Body");
+    auto* body = object->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    object->AddComponent<OwnGravity>();
+    StepSeconds(1.0);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_NEAR(body->velocity().y, -9.81f, 0.01f);
+    EXPECT_LT(body->position().y, -4.0f);
 }
 
 TEST_F(Physics3DTest, ColliderRaycastHitsItsOwnShapeFromOutsideOnly) {

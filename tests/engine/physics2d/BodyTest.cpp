@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
@@ -14,20 +15,26 @@ namespace {
 
 class BodyTest : public PhysicsEngineTest {};
 
-TEST_F(BodyTest, FallingBodyFollowsTheDefaultGravity) {
-    const Vector2 gravity = Physics2D::gravity();
-    EXPECT_FLOAT_EQ(gravity.x, 0.0f);
-    // A 3.5-tile jump (203 units high) lasts 2 * sqrt(2h / g), which must be 0.6 to 0.8 s.
-    const float jump = 2.0f * std::sqrt(2.0f * 3.5f * 58.0f / -gravity.y);
-    EXPECT_GE(jump, 0.6f);
-    EXPECT_LE(jump, 0.8f);
-
-    Rigidbody2D* body = MakeBody("Faller", {0.0f, 0.0f}, {58.0f, 58.0f});
+TEST_F(BodyTest, FallingBodiesFollowTheDefaultGravityTimesTheirScale) {
+    EXPECT_EQ(Physics2D::gravity().x, 0.0f);
+    EXPECT_FLOAT_EQ(Physics2D::gravity().y, -9.81f) << "world units per second squared";
+    // Scale 1, a level block's gravity factor and a loose pickup's scale: 9.81, 981 and about
+    // 3,900 units/s^2.
+    const float scales[] = {1.0f, 100.0f, 400.0f};
+    std::vector<Rigidbody2D*> bodies;
+    for (const float scale : scales) {
+        bodies.push_back(
+            MakeBody("Faller", {static_cast<float>(bodies.size()) * 200.0f, 0.0f}, {58.0f, 58.0f}));
+        bodies.back()->SetGravityScale(scale);
+    }
     StepSeconds(1.0);
-    EXPECT_NEAR(body->velocity().y, gravity.y, std::abs(gravity.y) * 0.01f);
-    // Semi-implicit Euler falls g * dt^2 * n(n + 1) / 2 in n steps: 2 % beyond g / 2.
-    const float fallen = -body->transform().position().y;
-    EXPECT_NEAR(fallen, -gravity.y * 0.5f * 1.02f, -gravity.y * 0.005f);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const float g = 9.81f * scales[i];
+        EXPECT_NEAR(bodies[i]->velocity().y, -g, g * 0.01f) << scales[i];
+        // Semi-implicit Euler falls g * dt^2 * n(n + 1) / 2 in n steps: 2 % beyond g / 2.
+        const float fallen = -bodies[i]->transform().position().y;
+        EXPECT_NEAR(fallen, g * 0.5f * 1.02f, g * 0.005f) << scales[i];
+    }
 }
 
 TEST_F(BodyTest, BoxOnStaticFloorStaysAtRest) {
@@ -44,7 +51,7 @@ TEST_F(BodyTest, KinematicPlatformCarriesBoxStandingOnIt) {
     Rigidbody2D* platform =
         MakeBody("Platform", {0.0f, 0.0f}, {580.0f, 58.0f}, RigidbodyType2D::Kinematic);
     platform->SetVelocity({100.0f, 0.0f});
-    Rigidbody2D* box = MakeBody("Box", {0.0f, 58.0f}, {58.0f, 58.0f});
+    Rigidbody2D* box = MakeFaller("Box", {0.0f, 58.0f}, {58.0f, 58.0f});
     StepSeconds(1.0);
     EXPECT_NEAR(platform->transform().position().x, 100.0f, 0.5f);
     EXPECT_NEAR(box->velocity().x, 100.0f, 1.0f);
@@ -115,7 +122,7 @@ TEST_F(BodyTest, RemovingTheBodyLeavesTheColliderSolidWhereItWas) {
 
     EXPECT_EQ(Physics2D::OverlapPoint({x, 0.0f}), object.GetComponent<BoxCollider2D>());
     EXPECT_EQ(Physics2D::OverlapPoint({0.0f, 0.0f}), nullptr);
-    Rigidbody2D* faller = MakeBody("Faller", {x, 116.0f}, {58.0f, 58.0f});
+    Rigidbody2D* faller = MakeFaller("Faller", {x, 116.0f}, {58.0f, 58.0f});
     StepSeconds(1.0);
     EXPECT_NEAR(faller->transform().position().y, 58.0f, 1.0f);
     EXPECT_EQ(object.GetComponent<BoxCollider2D>()->attachedRigidbody(), nullptr);
@@ -149,6 +156,7 @@ TEST_F(BodyTest, AddingABodyAboveAStaticColliderTakesItAlong) {
     box->SetSize({20.0f, 20.0f});
     ASSERT_EQ(box->attachedRigidbody(), nullptr);
     auto* body = parent->AddComponent<Rigidbody2D>();
+    body->SetGravityScale(kFallerGravityScale);
     EXPECT_EQ(box->attachedRigidbody(), body);
     StepSeconds(0.5);
     const float y = child->transform().position().y;
@@ -197,7 +205,7 @@ TEST_F(BodyTest, ColliderKeepsFollowingWhenARectTransformTakesThePlace) {
 }
 
 TEST_F(BodyTest, FreezePositionXKeepsTheBodyOnItsColumn) {
-    Rigidbody2D* body = MakeBody("Body", {0.0f, 0.0f}, {58.0f, 58.0f});
+    Rigidbody2D* body = MakeFaller("Body", {0.0f, 0.0f}, {58.0f, 58.0f});
     body->SetConstraints(kFreezePositionX | kFreezeRotation);
     body->SetVelocity({200.0f, 0.0f});
     body->AddTorque(1000.0f, ForceMode2D::Impulse);
@@ -208,7 +216,7 @@ TEST_F(BodyTest, FreezePositionXKeepsTheBodyOnItsColumn) {
 }
 
 TEST_F(BodyTest, BodyTypeSwitchesAtRunTime) {
-    Rigidbody2D* body = MakeBody("Body", {0.0f, 0.0f}, {58.0f, 58.0f});
+    Rigidbody2D* body = MakeFaller("Body", {0.0f, 0.0f}, {58.0f, 58.0f});
     body->SetIsKinematic(true);
     StepSeconds(0.5);
     EXPECT_FLOAT_EQ(body->position().y, 0.0f);

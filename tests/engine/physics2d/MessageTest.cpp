@@ -178,7 +178,7 @@ TEST_F(MessageTest, BodyDestroyedInsideTriggerStayIsGoneAfterTheStep) {
 }
 
 TEST_F(MessageTest, MessagesReachDisabledComponentsAndTheObjectCarryingTheBody) {
-    Rigidbody2D* body = MakeBody("Body", {0.0f, 60.0f}, {10.0f, 10.0f});
+    Rigidbody2D* body = MakeFaller("Body", {0.0f, 60.0f}, {10.0f, 10.0f});
     body->gameObject().GetComponent<BoxCollider2D>()->SetEnabled(false);
     auto* bodyListener = body->gameObject().AddComponent<Listener>();
     bodyListener->SetEnabled(false);
@@ -203,7 +203,7 @@ TEST_F(MessageTest, MessagesReachDisabledComponentsAndTheObjectCarryingTheBody) 
 
 TEST_F(MessageTest, ChangesMadeInsideACallbackTakeEffectWithoutHarm) {
     BoxCollider2D* floor = MakeBox("Floor", {0.0f, 0.0f}, {400.0f, 58.0f});
-    Rigidbody2D* box = MakeBody("Box", {0.0f, 60.0f}, {20.0f, 20.0f});
+    Rigidbody2D* box = MakeFaller("Box", {0.0f, 60.0f}, {20.0f, 20.0f});
     auto* reactor = box->gameObject().AddComponent<Reactor>();
     Rigidbody2D* spawned = nullptr;
     reactor->onEnter = [&](Collision2D& collision) {
@@ -211,7 +211,7 @@ TEST_F(MessageTest, ChangesMadeInsideACallbackTakeEffectWithoutHarm) {
         box->SetVelocity(Vector2::zero);
         box->gameObject().GetComponent<BoxCollider2D>()->SetSize({40.0f, 40.0f});
         static_cast<BoxCollider2D*>(collision.collider())->SetIsTrigger(true);
-        spawned = MakeBody("Spawned", {150.0f, 100.0f}, {20.0f, 20.0f});
+        spawned = MakeFaller("Spawned", {150.0f, 100.0f}, {20.0f, 20.0f});
         Object::DestroyImmediate(reactor);
     };
     StepSeconds(1.0);
@@ -248,9 +248,9 @@ TEST_F(MessageTest, IgnoredLayersNeitherCollideNorMeet) {
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 8));
     BoxCollider2D* floor = MakeBox("Floor", {0.0f, 0.0f}, {400.0f, 58.0f});
     floor->gameObject().SetLayer(8);
-    Rigidbody2D* ghost = MakeBody("Ghost", {0.0f, 60.0f}, {20.0f, 20.0f});
+    Rigidbody2D* ghost = MakeFaller("Ghost", {0.0f, 60.0f}, {20.0f, 20.0f});
     ghost->gameObject().SetLayer(9);
-    Rigidbody2D* solid = MakeBody("Solid", {100.0f, 60.0f}, {20.0f, 20.0f});
+    Rigidbody2D* solid = MakeFaller("Solid", {100.0f, 60.0f}, {20.0f, 20.0f});
     StepSeconds(1.0);
     EXPECT_LT(ghost->position().y, -200.0f);
     EXPECT_NEAR(solid->position().y, 39.0f, 1.5f);

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/util/Debug.h"
-#include "framework/core/DesktopRoot.h"
+#include "framework/services/FoundationBridge.h"
 #include "tests/support/EngineTest.h"
 
 namespace orvo {
@@ -40,10 +40,10 @@ class FrameworkRootTest : public engine::EngineTest {
     }
 };
 
-TEST_F(FrameworkRootTest, InstanceCreatesOnePersistentDesktopRoot) {
+TEST_F(FrameworkRootTest, InstanceCreatesOnePersistentFoundationBridge) {
     FrameworkRoot* root = FrameworkRoot::Instance();
     ASSERT_NE(root, nullptr);
-    EXPECT_NE(dynamic_cast<DesktopRoot*>(root), nullptr);
+    EXPECT_NE(dynamic_cast<FoundationBridge*>(root), nullptr);
     EXPECT_EQ(root->gameObject().name(), FrameworkRootBase::RootName);
     EXPECT_EQ(root->gameObject().scene().name(), "DontDestroyOnLoad");
     EXPECT_EQ(FrameworkRoot::Instance(), root);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
 #include "engine/util/TimeSpan.h"
+#include "framework/core/UnixTime.h"
+#include "native/NotificationSchedule.h"
 #include "tests/framework/services/ServiceFixture.h"
 
 namespace orvo {
@@ -34,6 +37,7 @@ class RecordingNotifications : public LocalNotificationsImpl {
 class LocalNotificationsTest : public testing::ServiceFixture {};
 
 TEST_F(LocalNotificationsTest, ThePlatformWithoutNotificationsDoesNothing) {
+    LocalNotifications::SetImplementation(std::make_unique<LocalNotificationsImpl>());
     EXPECT_FALSE(LocalNotifications::IsSupported());
     LocalNotifications::Register();
     LocalNotifications::CancelAll();
@@ -59,6 +63,29 @@ TEST_F(LocalNotificationsTest, ATimeInThePastIsRefusedWithAWarning) {
     LocalNotifications::Cancel("soon");
     LocalNotifications::CancelAll();
     EXPECT_EQ(calls, (std::vector<std::string>{"schedule soon Soon", "cancel soon", "cancel all"}));
+}
+
+TEST_F(LocalNotificationsTest, TheDesktopSchedulesWithoutBadgeOrActionAndCancelsByName) {
+    const std::string path = (temp_.path() / "schedule.txt").string();
+    native::NotificationSchedule::UseForTesting(std::make_unique<native::NotificationSchedule>(
+        path, [] { return UnixTime::ToSeconds(engine::DateTime::UtcNow()); }));
+    EXPECT_TRUE(LocalNotifications::IsSupported());
+    const auto soon = engine::DateTime::UtcNow() + engine::TimeSpan::FromHours(2);
+    LocalNotifications::Schedule(LocalNotification("daily", "Open", "Come back"), soon);
+    LocalNotifications::Schedule("daily", "Again", soon);
+    LocalNotifications::Schedule("weekly", "Later", soon);
+    EXPECT_EQ(LocalNotifications::Count(), 3);
+    const auto stored = native::NotificationSchedule::Default().DeliverDue();
+    EXPECT_TRUE(stored.empty());
+    LocalNotifications::Cancel("daily");
+    EXPECT_EQ(LocalNotifications::Count(), 1);
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    // No badge (-1) and no action: the system's own action text applies.
+    EXPECT_NE(text.find("\t-1\t=weekly\tLater\t\n"), std::string::npos) << text;
+    LocalNotifications::CancelAll();
+    EXPECT_EQ(LocalNotifications::Count(), 0);
+    native::NotificationSchedule::UseForTesting(nullptr);
 }
 
 class LocalNotificationsWithoutRootTest : public engine::EngineTest {};

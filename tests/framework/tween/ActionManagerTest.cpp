@@ -7,6 +7,7 @@
 
 #include "engine/util/Debug.h"
 #include "engine/util/Exceptions.h"
+#include "framework/tween/MoveToAction.h"
 #include "tests/framework/tween/ActionFakes.h"
 
 namespace orvo {
@@ -272,6 +273,46 @@ TEST_F(ActionManagerTest, ActionsOfADestroyedTargetAreDroppedNotStepped) {
     Frame();
     EXPECT_EQ(log, (CallLog{"old:stop", "new2:0"}));
     EXPECT_EQ(manager.TargetCount(), 1);
+}
+
+// A move-to whose Update is its own: the manager must not step it as a plain move.
+class LoggedMove : public MoveToAction {
+  public:
+    LoggedMove(CallLog& log, engine::Vector3 destination)
+        : MoveToAction(kSpaceWorld, AxisMask::All, destination, 1.0f), log_(log) {}
+    void Update(float t) override {
+        log_.push_back("logged:" + testing::FormatProgress(t));
+        MoveToAction::Update(t);
+    }
+
+  private:
+    CallLog& log_;
+};
+
+TEST_F(ActionManagerTest, MovesAreSteppedOnTheirLiveTargetOnly) {
+    engine::LogCapture capture;
+    auto plain =
+        std::make_shared<MoveToAction>(kSpaceWorld, AxisMask::All, engine::Vector3{2, 4, 6}, 1.0f);
+    auto stoppedByHand = std::make_shared<MoveByAction>(kSpaceWorld, 1.0f, 1.0f, 1.0f, 1.0f);
+    manager.Run(a, plain, kScaled);
+    manager.Run(b, stoppedByHand, kScaled);
+    manager.Run(b, std::make_shared<LoggedMove>(log, engine::Vector3{8, 8, 8}), kScaled);
+    Frame();
+    Frame();
+    EXPECT_EQ(a.position, (engine::Vector3{1, 2, 3}));
+    EXPECT_EQ(b.position, (engine::Vector3{4, 4, 4}));
+    // Stopped outside the manager, the move no longer runs: its next step fails, is logged and
+    // ends it without touching the target.
+    stoppedByHand->Stop();
+    b.position = {0, 0, 0};
+    Frame();
+    EXPECT_EQ(capture.Count(engine::LogType::Exception, "not running"), 1);
+    EXPECT_EQ(manager.ActionCount(b), 1);
+    EXPECT_EQ(b.position, (engine::Vector3{0, 0, 0}));
+    Frame();
+    EXPECT_EQ(a.position, (engine::Vector3{2, 4, 6}));
+    EXPECT_EQ(b.position, (engine::Vector3{8, 8, 8}));
+    EXPECT_EQ(log, (CallLog{"logged:0", "logged:0.5", "logged:1"}));
 }
 
 }  // namespace

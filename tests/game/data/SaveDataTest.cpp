@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/util/Debug.h"
+#include "framework/sound/SoundManager.h"
 #include "framework/storage/JsonObject.h"
 #include "framework/storage/SettingsStore.h"
 #include "game/data/SaveStore.h"
@@ -180,6 +181,20 @@ TEST_F(SaveDataTest, SavedIndicesOutOfRangeAreRepairedWithOneWarningEach) {
     EXPECT_EQ(SaveStore::CurrentSlot(), 0);
     EXPECT_EQ(SaveStore::GetLanguageIndex(), -1);
     EXPECT_EQ(SaveStore::GetLayoutPreset(), 2);
+}
+
+// The host's sound manager is there before the save data loads: the load hands it the saved mutes.
+TEST_F(SaveDataTest, TheSavedMutesReachTheSoundManagerOnLoad) {
+    orvo::SoundManager* manager = orvo::SoundManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    SaveData::Instance().SetMusicEnabled(false);
+    SaveData::Instance().SetSoundEnabled(false);
+    // As a fresh manager of the next run starts.
+    manager->SetMusicMuted(false);
+    manager->SetSoundMuted(false);
+    Restart();
+    EXPECT_TRUE(manager->IsMusicMuted());
+    EXPECT_TRUE(manager->IsSoundMuted());
 }
 
 TEST_F(SaveDataTest, AReadBeforeTheLoadIsReported) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -188,6 +191,183 @@ TEST_F(OccurrenceScheduleTest, AnOccurrenceOutlivingItsScheduleIsUnscheduled) {
     }
     EXPECT_FALSE(x->IsScheduled());
     EXPECT_FALSE(schedule.TryCancel(*x));
+}
+
+TEST_F(OccurrenceScheduleTest, EqualTimesMixedWithOthersUndoInExactReverseOrder) {
+    // Scheduled out of time order, some repeatedly at one time, and moved once.
+    auto moved = Logged("moved");
+    Place(Logged("b1"), 2.0f);
+    Place(moved, 2.0f);
+    Place(Logged("a"), 1.0f);
+    Place(Logged("b2"), 2.0f);
+    Place(Logged("c"), 3.0f);
+    Place(Logged("b3"), 2.0f);
+    Place(moved, 2.0f);  // moved to its own time: now the last scheduled there
+    RunTo(5.0f);
+    RunTo(0.0f);
+    EXPECT_EQ(log, (Log{"+a", "+b1", "+b2", "+b3", "+moved", "+c", "-c", "-moved", "-b3", "-b2",
+                        "-b1", "-a"}));
+}
+
+TEST_F(OccurrenceScheduleTest, CancelAndMoveWhilePendingOrDone) {
+    auto early = Logged("early");
+    auto late = Logged("late");
+    auto cancelled = Logged("cancelled");
+    Place(early, 1.0f);
+    Place(cancelled, 2.0f);
+    Place(late, 3.0f);
+    schedule.Cancel(*cancelled);
+    EXPECT_FALSE(cancelled->IsScheduled());
+    Place(early, 4.0f);  // pending moved past late
+    RunTo(5.0f);
+    Place(late, 0.5f);  // done moved before the others, still done
+    EXPECT_EQ(schedule.NextBackward(), early.get());
+    EXPECT_TRUE(schedule.TryCancel(*early));
+    EXPECT_EQ(schedule.NextBackward(), late.get());
+    RunTo(0.0f);
+    EXPECT_EQ(log, (Log{"+late", "+early", "-late"}));
+    EXPECT_EQ(schedule.Count(), 1);
+    EXPECT_EQ(schedule.NextForward(), late.get());
+}
+
+TEST_F(OccurrenceScheduleTest, AnOccurrenceOnlyTheScheduleHoldsCanBeCancelled) {
+    int destroyed = 0;
+    auto guard = std::shared_ptr<int>(&destroyed, [](int* count) { ++*count; });
+    Occurrence* raw = nullptr;
+    {
+        auto x = std::make_shared<TwoWayOccurrence>([guard] {}, [guard] {});
+        raw = x.get();
+        Place(x, 1.0f);
+    }
+    guard.reset();
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_TRUE(schedule.TryCancel(*raw));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(schedule.Count(), 0);
+}
+
+TEST_F(OccurrenceScheduleTest, AnEarlierOccurrencePlacedByAnActionRunsInTheSameTrigger) {
+    // The action moves the clock back and places another occurrence before its own time.
+    auto inner = Logged("inner");
+    auto outer = std::make_shared<TwoWayOccurrence>(
+        [&] {
+            log.push_back("+outer");
+            now = 0.5f;
+            Place(inner, 0.8f);
+        },
+        [&] { log.push_back("-outer"); });
+    Place(outer, 1.0f);
+    schedule.TriggerForward(2.0f);
+    EXPECT_EQ(log, (Log{"+outer", "+inner"}));
+    schedule.TriggerBackward(0.0f);
+    EXPECT_EQ(log, (Log{"+outer", "+inner", "-outer", "-inner"}));
+}
+
+TEST_F(OccurrenceScheduleTest, AnActionCancellingTheNextOccurrenceSkipsIt) {
+    auto skipped = Logged("skipped");
+    Place(std::make_shared<TwoWayOccurrence>([&] { schedule.Cancel(*skipped); }, [] {}), 1.0f);
+    Place(skipped, 2.0f);
+    Place(Logged("last"), 3.0f);
+    RunTo(4.0f);
+    EXPECT_EQ(log, Log{"+last"});
+    EXPECT_EQ(schedule.Count(), 2);
+}
+
+// Random schedules, cancels, moves and time changes against a plain list kept in order by hand.
+TEST_F(OccurrenceScheduleTest, AgreesWithAPlainOrderedListUnderRandomUse) {
+    struct Model {
+        std::string name;
+        float time;
+        std::uint64_t order;
+        bool repeatable;
+        bool done;
+    };
+    std::vector<Model> model;
+    std::vector<std::shared_ptr<TwoWayOccurrence>> made;
+    Log expected;
+    std::size_t checked = 0;
+    std::uint64_t order = 0;
+    std::mt19937 random(11);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    // Coarse times, so that many occurrences share one.
+    auto someTime = [&] { return 0.5f * static_cast<float>(pick(40)); };
+    auto before = [](const Model& a, const Model& b) {
+        return a.time < b.time || (a.time == b.time && a.order < b.order);
+    };
+    auto find = [&](const std::string& name) {
+        return std::find_if(model.begin(), model.end(),
+                            [&](const Model& m) { return m.name == name; });
+    };
+    auto place = [&](const std::shared_ptr<TwoWayOccurrence>& x, const std::string& name,
+                     float time, bool repeatable) {
+        if (auto it = find(name); it != model.end()) model.erase(it);
+        Place(x, time, repeatable);
+        Model m{name, time, order++, repeatable, time < now};
+        if (time == now) {
+            m.done = scale >= 0.0f;
+            expected.push_back((m.done ? "+" : "-") + name);
+        }
+        model.push_back(m);
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int what = pick(10);
+        if (what < 5 || made.empty()) {
+            const std::string name = std::to_string(made.size());
+            made.push_back(Logged(name));
+            place(made.back(), name, pick(8) == 0 ? now : someTime(), pick(3) != 0);
+        } else if (what == 5) {
+            const int i = pick(static_cast<int>(made.size()));
+            const std::string name = std::to_string(i);
+            const bool held = find(name) != model.end();
+            EXPECT_EQ(schedule.TryCancel(*made[static_cast<std::size_t>(i)]), held) << name;
+            if (held) model.erase(find(name));
+        } else if (what == 6) {
+            const int i = pick(static_cast<int>(made.size()));
+            place(made[static_cast<std::size_t>(i)], std::to_string(i), someTime(),
+                  made[static_cast<std::size_t>(i)]->GetRepeatable());
+        } else {
+            const float to = someTime();
+            scale = to >= now ? 1.0f : -1.0f;
+            if (to > now) {
+                for (;;) {
+                    auto next = model.end();
+                    for (auto it = model.begin(); it != model.end(); ++it) {
+                        if (!it->done && it->time <= to &&
+                            (next == model.end() || before(*it, *next)))
+                            next = it;
+                    }
+                    if (next == model.end()) break;
+                    next->done = true;
+                    expected.push_back("+" + next->name);
+                }
+            } else if (to < now) {
+                for (;;) {
+                    auto next = model.end();
+                    for (auto it = model.begin(); it != model.end(); ++it) {
+                        if (it->done && it->time >= to &&
+                            (next == model.end() || before(*next, *it)))
+                            next = it;
+                    }
+                    if (next == model.end()) break;
+                    expected.push_back("-" + next->name);
+                    if (next->repeatable) {
+                        next->done = false;
+                    } else {
+                        model.erase(next);
+                    }
+                }
+            }
+            RunTo(to);
+        }
+        // Only what this step added: the logs grow long.
+        ASSERT_EQ(
+            Log(log.begin() + static_cast<std::ptrdiff_t>(checked), log.end()),
+            Log(expected.begin() + static_cast<std::ptrdiff_t>(std::min(checked, expected.size())),
+                expected.end()))
+            << "step " << step;
+        checked = log.size();
+        ASSERT_EQ(schedule.Count(), static_cast<int>(model.size())) << "step " << step;
+    }
 }
 
 using TimelineOccurrenceTest = TimeControlTest;
