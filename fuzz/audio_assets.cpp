@@ -2,13 +2,10 @@
 // which: 0 a mixer, 1 a curve, 2 a sound file decoded by libsndfile. A reader may refuse the
 // bytes only in the way it promises (a FormatException naming the line, a null clip); what it
 // accepts must hold its bounds.
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -16,18 +13,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/util/Exceptions.h"
+#include "fuzz/FuzzFolder.h"
 #include "fuzz/FuzzTree.h"
 
+using orvo::fuzz::FuzzFolder;
 using orvo::fuzz::FuzzTree;
 
 namespace {
-
-std::filesystem::path gFolder;
-
-void RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(gFolder, ignored);
-}
 
 void ReadMixer(std::string_view text) {
     std::shared_ptr<engine::AudioMixer> mixer;
@@ -63,12 +55,8 @@ void ReadCurve(std::string_view text) {
 }
 
 void ReadSound(std::string_view bytes) {
-    const std::filesystem::path file = gFolder / "sound.wav";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) FuzzTree::Fail("cannot write the sound file");
-    }
+    const std::filesystem::path file = FuzzFolder::Path() / "sound.wav";
+    FuzzFolder::Write(file, bytes);
     const auto clip = engine::AudioClip::LoadFile(file.string(), "fuzz");
     if (clip == nullptr) return;
     if (clip->channels() != 1 && clip->channels() != 2) FuzzTree::Fail("a clip of odd channels");
@@ -81,11 +69,7 @@ void ReadSound(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzTree::SilenceLog();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "blocktime-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) FuzzTree::Fail("cannot make a folder");
-    gFolder = pattern;
-    std::atexit(RemoveFolder);
+    FuzzFolder::Path();
     return 0;
 }
 

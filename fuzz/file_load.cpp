@@ -3,44 +3,28 @@
 // backup), the second where the rest splits into the main and the backup copy. The load must
 // give what the serializer reads from the first copy that reads, or nothing when none does; what
 // it gives saves and loads back as the same tree.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
-#include "engine/app/Application.h"
 #include "engine/util/Exceptions.h"
 #include "framework/storage/FileStorage.h"
 #include "framework/storage/JsonBinarySerializer.h"
 #include "framework/storage/JsonSerializer.h"
+#include "fuzz/FuzzFolder.h"
 #include "fuzz/FuzzTree.h"
 
 using orvo::FileStorage;
-using orvo::FileVariant;
+using orvo::fuzz::FuzzFolder;
 using orvo::fuzz::FuzzTree;
 
 namespace {
 
 const std::string kName = "fuzz.dat";
-std::filesystem::path gFolder;
-
-void RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(gFolder, ignored);
-}
-
-void WriteCopy(FileVariant variant, std::string_view bytes) {
-    std::ofstream out(FileStorage::FullPath(kName, variant), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) FuzzTree::Fail("cannot write the copy to load");
-}
-
 // What the serializer reads from the bytes; nothing when it refuses them. Only the refusals a
 // reader promises are expected; anything else it raises is a fault and escapes.
 std::optional<orvo::JsonNodePtr> ReadDirectly(orvo::NodeSerializer& serializer,
@@ -59,13 +43,7 @@ std::optional<orvo::JsonNodePtr> ReadDirectly(orvo::NodeSerializer& serializer,
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzTree::SilenceLog();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "blocktime-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) FuzzTree::Fail("cannot make a data folder");
-    gFolder = pattern;
-    std::atexit(RemoveFolder);
-    if (!engine::Application::SetPersistentDataPath(gFolder.string()))
-        FuzzTree::Fail("cannot use the data folder");
+    FuzzFolder::UseAsDataFolder();
     return 0;
 }
 
@@ -83,10 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool hasMain = (flags & 2) != 0;
     const bool hasBackup = (flags & 4) != 0;
 
-    for (const FileVariant variant : {FileVariant::Main, FileVariant::Backup, FileVariant::Temp})
-        FileStorage::Delete(kName, variant);
-    if (hasMain) WriteCopy(FileVariant::Main, mainBytes);
-    if (hasBackup) WriteCopy(FileVariant::Backup, backupBytes);
+    FuzzFolder::LayCopies(kName, hasMain, mainBytes, hasBackup, backupBytes);
 
     std::optional<orvo::JsonNodePtr> expected;
     if (hasMain) expected = ReadDirectly(serializer, mainBytes);

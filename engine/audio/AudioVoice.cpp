@@ -8,12 +8,16 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/util/Exceptions.h"
 
 namespace engine {
 namespace {
 
 // OpenAL Soft steps a source by at most this pitch; faster settings play at the limit.
 constexpr float kMaxPitch = 10.0f;
+// A turn's faded-out source is freed at the second settings update after it: by then OpenAL has
+// mixed the fade, also on a device mixing on its own thread.
+constexpr int kFadingFrames = 2;
 // Distances as the original's logarithmic roll-off: full level within 1 unit, none beyond 500.
 constexpr float kMinDistance = 1.0f;
 constexpr float kMaxDistance = 500.0f;
@@ -40,6 +44,8 @@ AudioVoice& AudioVoice::operator=(AudioVoice&& other) noexcept {
     clip_ = std::move(other.clip_);
     applied_ = other.applied_;
     source_ = std::exchange(other.source_, 0u);
+    fading_ = std::exchange(other.fading_, 0u);
+    fadingFrames_ = other.fadingFrames_;
     device_ = std::exchange(other.device_, 0u);
     reversed_ = other.reversed_;
     paused_ = other.paused_;
@@ -53,9 +59,18 @@ bool AudioVoice::Bound() const noexcept {
 }
 
 void AudioVoice::Release() noexcept {
+    ReleaseFading();
     if (Bound()) AudioDevice::Current()->DeleteSource(source_);
     source_ = 0;
     device_ = 0;
+}
+
+void AudioVoice::ReleaseFading() noexcept {
+    if (fading_ != 0 && device_ == AudioDevice::CurrentId()) {
+        alSourceStop(fading_);
+        AudioDevice::Current()->DeleteSource(fading_);
+    }
+    fading_ = 0;
 }
 
 void AudioVoice::Start(std::shared_ptr<AudioClip> clip, double seconds,
@@ -65,6 +80,7 @@ void AudioVoice::Start(std::shared_ptr<AudioClip> clip, double seconds,
     started_ = clip_ != nullptr;
     paused_ = false;
     applied_ = settings;
+    ReleaseFading();
     if (!started_) {
         Stop();
         return;
@@ -72,22 +88,24 @@ void AudioVoice::Start(std::shared_ptr<AudioClip> clip, double seconds,
     Bind(settings.pitch < 0.0f, seconds, settings);
 }
 
+void AudioVoice::Adopt(unsigned source) {
+    source_ = source;
+    device_ = AudioDevice::CurrentId();
+    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(source_, AL_REFERENCE_DISTANCE, kMinDistance);
+    alSourcef(source_, AL_MAX_DISTANCE, kMaxDistance);
+    maxGain_ = 1.0f;
+}
+
 void AudioVoice::Bind(bool reversed, double seconds, const VoiceSettings& settings) {
     reversed_ = reversed;
     AudioDevice* device = AudioDevice::Current();
     if (device == nullptr) return;
-    if (!Bound()) {
-        source_ = device->MakeSource();
-        device_ = device->id();
-        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSourcef(source_, AL_REFERENCE_DISTANCE, kMinDistance);
-        alSourcef(source_, AL_MAX_DISTANCE, kMaxDistance);
-        maxGain_ = 1.0f;
-    }
+    if (!Bound()) Adopt(device->MakeSource());
     // Rewound, not stopped: a rewound source starts from the offset set below when played.
     alSourceRewind(source_);
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(clip_->Buffer(reversed)));
-    Seek(seconds);
+    SetOffset(seconds);
     // Every setting goes through once: the source may have played another clip before.
     applied_.gain = -1.0f;
     applied_.pitch = 0.0f;
@@ -100,6 +118,7 @@ void AudioVoice::Bind(bool reversed, double seconds, const VoiceSettings& settin
 void AudioVoice::Stop() {
     started_ = false;
     paused_ = false;
+    ReleaseFading();
     if (Bound()) {
         alSourceStop(source_);
         alSourcei(source_, AL_BUFFER, 0);
@@ -118,10 +137,11 @@ void AudioVoice::Apply(const VoiceSettings& settings) {
         if (started_ && settings.pitch != 0.0f) reversed_ = settings.pitch < 0.0f;
         return;
     }
+    if (fading_ != 0 && ++fadingFrames_ >= kFadingFrames) ReleaseFading();
     if (settings.pitch != 0.0f && (settings.pitch < 0.0f) != reversed_) {
         // Only a playing voice turns round; one that reached its end stays ended.
         if (!IsPlaying()) return;
-        Bind(settings.pitch < 0.0f, time(), settings);
+        Turn(settings);
         return;
     }
     if (settings.gain != applied_.gain) {
@@ -148,9 +168,30 @@ void AudioVoice::Apply(const VoiceSettings& settings) {
     applied_ = settings;
 }
 
+void AudioVoice::Turn(const VoiceSettings& settings) {
+    const double at = time();
+    ReleaseFading();
+    unsigned next = 0;
+    try {
+        next = AudioDevice::Current()->MakeSource();
+    } catch (const EngineException&) {
+        // Out of sources: turn on the one source, with the click.
+        Bind(settings.pitch < 0.0f, at, settings);
+        return;
+    }
+    // OpenAL Soft ramps a gain change over the next mix, and fades in a source started at an
+    // offset over the same mix: the old buffer fades out as the new one fades in.
+    alSourcef(source_, AL_GAIN, 0.0f);
+    fading_ = source_;
+    fadingFrames_ = 0;
+    Adopt(next);
+    Bind(settings.pitch < 0.0f, at, settings);
+}
+
 void AudioVoice::UpdateRunState() {
     if (!started_ || !Bound()) return;
     const bool run = !paused_ && applied_.pitch != 0.0f;
+    if (!run) ReleaseFading();
     const ALint state = SourceState(source_);
     if (run && (state == AL_INITIAL || state == AL_PAUSED)) alSourcePlay(source_);
     if (!run && state == AL_PLAYING) alSourcePause(source_);
@@ -158,6 +199,11 @@ void AudioVoice::UpdateRunState() {
 
 void AudioVoice::Seek(double seconds) {
     if (!started_ || !Bound()) return;
+    ReleaseFading();
+    SetOffset(seconds);
+}
+
+void AudioVoice::SetOffset(double seconds) {
     const ALint frames = clip_->samples();
     if (frames <= 0) return;
     const double wanted = std::isfinite(seconds) ? seconds * clip_->frequency() : 0.0;

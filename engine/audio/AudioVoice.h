@@ -18,9 +18,11 @@ struct VoiceSettings {
 };
 
 // One clip playing on one OpenAL source. OpenAL has no negative pitch, so a voice playing
-// backwards plays the clip's reversed buffer, switched at the mirrored offset; at pitch 0 the
-// source is paused, since OpenAL's smallest step still creeps forward. Positions are in seconds
-// of the clip played forwards, whichever buffer is playing.
+// backwards plays the clip's reversed buffer from the mirrored offset; at pitch 0 the source is
+// paused, since OpenAL's smallest step still creeps forward. A voice that turns round starts the
+// other buffer on a second source and fades the first out over the same mix, so the two
+// cross-fade instead of clicking. Positions are in seconds of the clip played forwards, whichever
+// buffer is playing.
 class AudioVoice {
   public:
     AudioVoice() = default;
@@ -50,13 +52,23 @@ class AudioVoice {
 
   private:
     bool Bound() const noexcept;
+    // Take a new source of the current device and give it the voice's fixed settings.
+    void Adopt(unsigned source);
     void Bind(bool reversed, double seconds, const VoiceSettings& settings);
     void Release() noexcept;
     void UpdateRunState();
+    // Move the bound source to a position in seconds (clamped into the clip).
+    void SetOffset(double seconds);
+    // Play on in the other direction from where the voice is, cross-fading the two sources.
+    void Turn(const VoiceSettings& settings);
+    // Stop and free the source that faded out after a turn.
+    void ReleaseFading() noexcept;
 
     std::shared_ptr<AudioClip> clip_;
     VoiceSettings applied_;
     unsigned source_ = 0;
+    unsigned fading_ = 0;   // the source a turn faded out, still mixing its fade
+    int fadingFrames_ = 0;  // settings applied since the turn
     std::uint64_t device_ = 0;
     float maxGain_ = 1.0f;
     bool reversed_ = false;

@@ -9,11 +9,8 @@
 namespace engine {
 namespace {
 
-// Larger than any texture a GL 3.3 driver takes; a bound for sizes that come from files.
-constexpr int kMaxTextureSize = 16384;
-
 void CheckSize(const std::string& name, int width, int height) {
-    if (width < 1 || height < 1 || width > kMaxTextureSize || height > kMaxTextureSize) {
+    if (width < 1 || height < 1 || width > Texture::kMaxSize || height > Texture::kMaxSize) {
         throw ArgumentOutOfRangeException("Texture '" + name + "': size " + std::to_string(width) +
                                           "x" + std::to_string(height) + " is outside 1..16384");
     }

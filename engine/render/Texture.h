@@ -14,6 +14,9 @@ enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 // An image the renderer samples: a Texture2D made from pixels or a RenderTexture drawn into.
 class Texture : public Object {
   public:
+    // Larger than any texture a GL 3.3 driver takes; a bound for sizes that come from files.
+    static constexpr int kMaxSize = 16384;
+
     ~Texture() override;
 
     int width() const noexcept { return width_; }

@@ -174,11 +174,15 @@ void XmlStreams::ReadWith(std::istream& stream, const std::string& name,
         xmlFreeTextReader(reader);
         throw;
     }
+    // An error in the first bytes, parsed while the reader was made, reaches no handler: the
+    // reader only stops in its error state.
+    const bool stopped = xmlTextReaderReadState(reader) == XML_TEXTREADER_MODE_ERROR;
     xmlFreeTextReader(reader);
     ThrowIfFailed(context.error);
-    if (!context.parseError.empty()) {
-        throw engine::FormatException("XmlStreams: malformed XML in '" + name +
-                                      "': " + context.parseError);
+    if (!context.parseError.empty() || stopped) {
+        throw engine::FormatException(
+            "XmlStreams: malformed XML in '" + name + "': " +
+            (context.parseError.empty() ? "the reader stopped on an error" : context.parseError));
     }
 }
 

@@ -29,6 +29,9 @@ struct WaveSpan {
     double Frequency() const;
     // Return the root mean square level.
     double Rms() const;
+    // Return the largest change between neighbouring samples: a click is a step far larger than
+    // the sound's own.
+    double MaxStep() const;
 };
 
 // Read a WAV or OGG file (a mono file reads into both channels); throws when it cannot.
@@ -76,6 +79,14 @@ inline double WaveSpan::Rms() const {
     for (std::size_t i = first; i < last; ++i)
         sum += static_cast<double>(samples[i]) * samples[i];
     return std::sqrt(sum / static_cast<double>(last - first));
+}
+
+inline double WaveSpan::MaxStep() const {
+    const auto [first, last] = detail::Range(*this);
+    double step = 0.0;
+    for (std::size_t i = first + 1; i < last; ++i)
+        step = std::max(step, static_cast<double>(std::fabs(samples[i] - samples[i - 1])));
+    return step;
 }
 
 }  // namespace engine

@@ -1,15 +1,45 @@
 #include "tools/sound/SoundRecipe.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 namespace tools {
 namespace {
 
-// Recipes are short; these bounds keep a typo from asking for hours of sound.
-constexpr double kMaxSeconds = 600.0;
+constexpr double kMaxSeconds = SoundRecipe::kMaxSeconds;
 constexpr std::size_t kMaxEntries = 4096;
+
+std::string Seconds(std::size_t samples, int rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(samples) / rate);
+    return text;
+}
+
+// Refuse a recipe whose mix or voices exceed the bounds, before anything is rendered.
+void CheckCost(const SoundRecipe& recipe, const std::string& name) {
+    std::size_t mix = recipe.music ? recipe.LoopSamples() : 0;
+    std::size_t voices = 0;
+    recipe.ForEachVoice([&](const Layer& voice) {
+        const std::size_t count = recipe.SampleCount(voice);
+        mix = std::max(mix, recipe.FirstSample(voice) + count);
+        voices += count;
+    });
+    const std::string at = " at " + std::to_string(recipe.rate) + " Hz";
+    if (mix > SoundRecipe::kMaxSamples) {
+        throw std::invalid_argument(name + ": the sound is " + std::to_string(mix) +
+                                    " samples long (" + Seconds(mix, recipe.rate) + at +
+                                    "); at most " + std::to_string(SoundRecipe::kMaxSamples));
+    }
+    if (voices > SoundRecipe::kMaxVoiceSamples) {
+        throw std::invalid_argument(name + ": its voices render " + std::to_string(voices) +
+                                    " samples (" + Seconds(voices, recipe.rate) + at +
+                                    "); at most " + std::to_string(SoundRecipe::kMaxVoiceSamples) +
+                                    " in all");
+    }
+}
 
 struct Reader {
     const std::string& name;
@@ -225,7 +255,15 @@ SoundRecipe SoundRecipe::Parse(std::string_view text, const std::string& name) {
     if (!kindSeen) throw std::invalid_argument(name + ": empty recipe");
     if (!recipe.music && recipe.layers.empty()) throw std::invalid_argument(name + ": no layers");
     if (recipe.music && recipe.tracks.empty()) throw std::invalid_argument(name + ": no tracks");
+    CheckCost(recipe, name);
     return recipe;
+}
+
+std::size_t SoundRecipe::LoopSamples() const {
+    double beats = 0.0;
+    for (const Track& track : tracks)
+        beats = std::max(beats, track.beats);
+    return static_cast<std::size_t>(std::llround(beats * 60.0 / tempo * rate));
 }
 
 }  // namespace tools

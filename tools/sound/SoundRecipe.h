@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,6 +67,13 @@ struct Track {
 //   instrument NAME WAVE key=value...    music: duty gain attack decay sustain release
 //   track NAME NOTE...                   music: notes like C#4/8, A3/4. (dotted), r/2 (rest)
 struct SoundRecipe {
+    // Bounds on one recipe, so a typo cannot ask for hours of rendering or gigabytes of
+    // samples: no layer or track past kMaxSeconds, a mix of at most kMaxSamples (doubles while
+    // rendering, floats after), and at most kMaxVoiceSamples rendered by all voices together.
+    static constexpr double kMaxSeconds = 600.0;
+    static constexpr std::size_t kMaxSamples = std::size_t{1} << 24;
+    static constexpr std::size_t kMaxVoiceSamples = std::size_t{1} << 27;
+
     bool music = false;
     int rate = 44100;
     std::vector<Layer> layers;
@@ -72,8 +81,48 @@ struct SoundRecipe {
     std::vector<Instrument> instruments;
     std::vector<Track> tracks;
 
-    // Read a recipe; malformed text raises std::invalid_argument naming the file and line.
+    // Read a recipe; malformed text raises std::invalid_argument naming the file and line, and
+    // a recipe past the bounds raises it naming the file.
     static SoundRecipe Parse(std::string_view text, const std::string& name);
+
+    // Call visit with each voice to render, as a layer: the layers of an effect, the sounding
+    // notes of music.
+    template <class Visit>
+    void ForEachVoice(Visit visit) const;
+    // Return the first sample and the sample count of a voice at the recipe's rate.
+    std::size_t FirstSample(const Layer& voice) const {
+        return static_cast<std::size_t>(std::llround(voice.start * rate));
+    }
+    std::size_t SampleCount(const Layer& voice) const {
+        return static_cast<std::size_t>(std::llround(voice.length * rate));
+    }
+    // Return the length of music in samples: its longest track.
+    std::size_t LoopSamples() const;
 };
+
+template <class Visit>
+void SoundRecipe::ForEachVoice(Visit visit) const {
+    if (!music) {
+        for (const Layer& layer : layers)
+            visit(layer);
+        return;
+    }
+    const double secondsPerBeat = 60.0 / tempo;
+    for (const Track& track : tracks) {
+        const Instrument& instrument = instruments[static_cast<std::size_t>(track.instrument)];
+        for (const Note& note : track.notes) {
+            if (note.key < 0) continue;
+            Layer voice;
+            voice.wave = instrument.wave;
+            voice.duty = instrument.duty;
+            voice.gain = instrument.gain;
+            voice.envelope = instrument.envelope;
+            voice.start = note.beat * secondsPerBeat;
+            voice.length = note.beats * secondsPerBeat;
+            voice.frequency = 440.0 * std::pow(2.0, (note.key - 69) / 12.0);
+            visit(voice);
+        }
+    }
+}
 
 }  // namespace tools

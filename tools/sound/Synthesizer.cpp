@@ -33,9 +33,11 @@ struct Noise {
 
 }  // namespace
 
-void Synthesizer::AddVoice(std::vector<double>& mix, int rate, const Layer& layer) {
-    const auto first = static_cast<std::size_t>(std::llround(layer.start * rate));
-    const auto count = static_cast<std::size_t>(std::llround(layer.length * rate));
+void Synthesizer::AddVoice(std::vector<double>& mix, const SoundRecipe& recipe,
+                           const Layer& layer) {
+    const int rate = recipe.rate;
+    const std::size_t first = recipe.FirstSample(layer);
+    const std::size_t count = recipe.SampleCount(layer);
     if (mix.size() < first + count) mix.resize(first + count, 0.0);
     const double alpha =
         layer.lowpass > 0.0 ? 1.0 - std::exp(-2.0 * std::numbers::pi * layer.lowpass / rate) : 1.0;
@@ -95,33 +97,12 @@ void Synthesizer::Normalize(std::vector<double>& mix, double rms, double peak) {
 
 std::vector<float> Synthesizer::Render(const SoundRecipe& recipe) {
     std::vector<double> mix;
+    recipe.ForEachVoice([&](const Layer& voice) { AddVoice(mix, recipe, voice); });
     if (!recipe.music) {
-        for (const Layer& layer : recipe.layers)
-            AddVoice(mix, recipe.rate, layer);
         Normalize(mix, kEffectRms, kEffectPeak);
     } else {
-        const double secondsPerBeat = 60.0 / recipe.tempo;
-        double beats = 0.0;
-        for (const Track& track : recipe.tracks) {
-            beats = std::max(beats, track.beats);
-            const Instrument& instrument =
-                recipe.instruments[static_cast<std::size_t>(track.instrument)];
-            for (const Note& note : track.notes) {
-                if (note.key < 0) continue;
-                Layer voice;
-                voice.wave = instrument.wave;
-                voice.duty = instrument.duty;
-                voice.gain = instrument.gain;
-                voice.envelope = instrument.envelope;
-                voice.start = note.beat * secondsPerBeat;
-                voice.length = note.beats * secondsPerBeat;
-                voice.frequency = 440.0 * std::pow(2.0, (note.key - 69) / 12.0);
-                AddVoice(mix, recipe.rate, voice);
-            }
-        }
         // A loop lasts exactly its longest track, so it repeats in time.
-        mix.resize(static_cast<std::size_t>(std::llround(beats * secondsPerBeat * recipe.rate)),
-                   0.0);
+        mix.resize(recipe.LoopSamples(), 0.0);
         Normalize(mix, kMusicRms, kMusicPeak);
     }
     std::vector<float> samples(mix.size());

@@ -23,7 +23,7 @@ class Synthesizer {
     static void WriteWav(const std::string& path, const std::vector<float>& samples, int rate);
 
   private:
-    static void AddVoice(std::vector<double>& mix, int rate, const Layer& layer);
+    static void AddVoice(std::vector<double>& mix, const SoundRecipe& recipe, const Layer& layer);
     static void Normalize(std::vector<double>& mix, double rms, double peak);
 };
 

@@ -77,6 +77,30 @@ TEST_F(AudioSourceTest, TurningPitchNegativeRunsBackFromWhereTheSoundIs) {
     EXPECT_TRUE(source->isPlaying());
 }
 
+TEST_F(AudioSourceTest, TurningRoundCrossFadesTheBuffersWithoutAClick) {
+    // At 443 Hz the sine is near its peaks where it turns, at 0.4 s of the clip and at 0.1 s.
+    AudioSource* source = MakeSource(SineClip(443.0), false);
+    source->Play();
+    StepSeconds(0.4);
+    source->SetPitch(-1.0f);
+    StepSeconds(0.3);
+    source->SetPitch(1.0f);
+    StepSeconds(0.3);
+    const WaveSamples wave = Played();
+    const WaveSpan steady(wave.left, wave.rate, 0.1, 0.38);
+    // A cross-fade of the sine with its mirror steps at most a few percent past the sine's own
+    // steps; the click of a rewound source drops from the level to 0 in one sample.
+    for (const double turn : {0.4, 0.7}) {
+        SCOPED_TRACE(turn);
+        EXPECT_LE(WaveSpan(wave.left, wave.rate, turn - 0.02, turn + 0.06).MaxStep(),
+                  steady.MaxStep() * 1.1);
+        // Once faded, only the new buffer plays, at the level of before.
+        EXPECT_NEAR(WaveSpan(wave.left, wave.rate, turn + 0.06, turn + 0.2).Rms(), steady.Rms(),
+                    steady.Rms() * 0.05);
+    }
+    EXPECT_NEAR(source->time(), 0.4f, 0.01f);
+}
+
 TEST_F(AudioSourceTest, PitchZeroHoldsTheSoundWhereItIs) {
     AudioSource* source = MakeSource(SineClip(440.0), false);
     source->Play();

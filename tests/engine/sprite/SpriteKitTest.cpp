@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -271,6 +272,103 @@ TEST_F(SpriteKitTest, MalformedIndexFilesAreRefusedNamingTheFile) {
         EXPECT_EQ(SpriteCollection::ReadIndex(path, "bad"), nullptr) << c.text;
         EXPECT_TRUE(log.Contains(LogType::Error, path)) << c.text;
         EXPECT_TRUE(log.Contains(LogType::Error, c.error)) << c.text;
+    }
+}
+
+// A PNG of an 8x4 image whose pixel data inflates to `inflated` zero bytes: a deflate stream of
+// fixed codes, a literal 0 and then copies of 258 bytes from 1 back.
+std::string DeflateBombPng(std::size_t inflated) {
+    std::string stream = "\x78\x01";
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](std::uint32_t value, int n) {  // LSB first
+        bits |= value << count;
+        count += n;
+        while (count >= 8) {
+            stream += static_cast<char>(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    const auto code = [&](std::uint32_t value, int n) {  // Huffman codes go MSB first
+        for (int i = n - 1; i >= 0; --i)
+            put((value >> i) & 1, 1);
+    };
+    put(1, 1);      // the last block
+    put(1, 2);      // of fixed codes
+    code(0x30, 8);  // literal 0
+    for (std::size_t done = 1; done + 258 <= inflated; done += 258) {
+        code(0xC5, 8);  // length 258
+        code(0, 5);     // distance 1
+    }
+    code(0, 7);  // end of block
+    put(0, 7);
+    stream += std::string(4, '\0');  // the checksum, which the decoder skips
+    const auto be32 = [](std::size_t value) {
+        std::string out(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            out[static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
+        return out;
+    };
+    const auto chunk = [&](const char* type, const std::string& data) {
+        return be32(data.size()) + type + data + std::string(4, '\0');
+    };
+    return "\x89PNG\r\n\x1a\n" +
+           chunk("IHDR", be32(8) + be32(4) + std::string("\x08\x06\0\0\0", 5)) +
+           chunk("IDAT", stream) + chunk("IEND", "");
+}
+
+// The peak resident memory in bytes since the last ResetPeakMemory.
+std::size_t PeakMemory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+bool ResetPeakMemory() {
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.flush();
+    return static_cast<bool>(refs);
+}
+
+TEST_F(SpriteKitTest, AtlasImagesAreDecodedOnlyAsPngFilesWithinTheTextureBound) {
+    TempDirectory folder;
+    // A TGA header alone, which stb would take for a 64x64 image of nothing.
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = 64;
+    tga[14] = 64;
+    tga[16] = 32;
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    // A PNG header claiming 30000x16 pixels, with no pixels.
+    const std::string wide = signature + std::string("\0\0\0\x0dIHDR\0\0\x75\x30\0\0\0\x10", 16) +
+                             std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    struct Case {
+        std::string bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {tga, "cannot be read as a PNG"},
+        {"", "cannot be read as a PNG"},
+        {signature + "garbage", "cannot be read as a PNG"},
+        {wide, "is 30000x16, larger than 16384 a side"},
+        // 256 MiB of pixel data for 128 bytes of image, in a file of 420 KiB.
+        {DeflateBombPng(std::size_t{256} << 20), "cannot be read: outofmem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::string path = (folder.path() / "image.png").string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        LogCapture log;
+        ASSERT_TRUE(ResetPeakMemory());
+        const std::size_t before = PeakMemory();
+        EXPECT_EQ(Texture2D::LoadPng(path, "image"), nullptr);
+        EXPECT_LT(PeakMemory() - before, std::size_t{16} << 20);
+        EXPECT_TRUE(log.Contains(LogType::Error, c.error));
     }
 }
 

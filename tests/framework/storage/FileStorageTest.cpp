@@ -396,31 +396,35 @@ TEST_F(FileStorageTest, MalformedXmlFailsTheAttemptAndTheBackupIsRead) {
     Record saved;
     saved.score = 7;
     saved.player = "p";
-    for (const char* name : {"x.xml", "d.xml"}) {
-        SCOPED_TRACE(name);
-        if (std::string(name) == "x.xml") {
-            FileStorage::SaveXml(name, &saved);
-        } else {
-            FileStorage::SaveXmlDocument(name, &saved);
-        }
-        ASSERT_TRUE(
-            FileStorage::MoveVariant(name, FileVariant::Main, name, FileVariant::Backup, true));
-        WriteFile(name, FileVariant::Main,
-                  "<record player=\"bad\" score=\"1\"><unclosed></record>");
+    // The second breaks in the first bytes, which libxml2 reads before the reader is handed over.
+    const std::string mains[] = {"<record player=\"bad\" score=\"1\"><unclosed></record>",
+                                 std::string("<\0\0\0\0\0\0\0\0I>", 11)};
+    for (const std::string& main : mains) {
+        for (const char* name : {"x.xml", "d.xml"}) {
+            SCOPED_TRACE(name + (": " + main.substr(0, 8)));
+            if (std::string(name) == "x.xml") {
+                FileStorage::SaveXml(name, &saved);
+            } else {
+                FileStorage::SaveXmlDocument(name, &saved);
+            }
+            ASSERT_TRUE(
+                FileStorage::MoveVariant(name, FileVariant::Main, name, FileVariant::Backup, true));
+            WriteFile(name, FileVariant::Main, main);
 
-        LogCapture log;
-        Record loaded;
-        bool mainError = false;
-        const auto onMain = [&](const std::exception& e) {
-            mainError = dynamic_cast<const engine::FormatException*>(&e) != nullptr;
-        };
-        const bool ok = std::string(name) == "x.xml"
-                            ? FileStorage::LoadXml(name, loaded, onMain)
-                            : FileStorage::LoadXmlDocument(name, loaded, onMain);
-        EXPECT_TRUE(ok);
-        EXPECT_TRUE(mainError);
-        EXPECT_EQ(loaded.score, 7);
-        EXPECT_EQ(loaded.player, "p");
+            LogCapture log;
+            Record loaded;
+            bool mainError = false;
+            const auto onMain = [&](const std::exception& e) {
+                mainError = dynamic_cast<const engine::FormatException*>(&e) != nullptr;
+            };
+            const bool ok = std::string(name) == "x.xml"
+                                ? FileStorage::LoadXml(name, loaded, onMain)
+                                : FileStorage::LoadXmlDocument(name, loaded, onMain);
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(mainError);
+            EXPECT_EQ(loaded.score, 7);
+            EXPECT_EQ(loaded.player, "p");
+        }
     }
 }
 

@@ -113,6 +113,48 @@ TEST(SynthesizerTest, MalformedRecipesNameTheFileAndLine) {
     }
 }
 
+std::string Repeat(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += line;
+    return text;
+}
+
+TEST(SynthesizerTest, RecipesPastTheLengthOrMemoryBoundsAreRefusedBeforeRendering) {
+    struct Case {
+        std::string text;
+        const char* error;  // null: within the bounds
+    };
+    for (const Case& c : {
+             // 10 minutes at 96 kHz: 57.6 million samples of mix.
+             Case{"effect\nrate 96000\nlayer sine length=600\n",
+                  "test: the sound is 57600000 samples long (600.0 s at 96000 Hz); at most"},
+             Case{"effect\nrate 8000\nlayer sine length=600\n", nullptr},
+             // 200 overlapping layers of 100 s: a short mix, but 882 million samples to render.
+             Case{"effect\n" + Repeat("layer noise length=100\n", 200),
+                  "test: its voices render 882000000 samples (20000.0 s at 44100 Hz)"},
+             Case{"effect\n" + Repeat("layer noise length=100\n", 30), nullptr},
+             // Music renders every note: 60 tracks of 300 s each at 8 kHz.
+             [] {
+                 std::string text = "music\nrate 8000\ntempo 400\n";
+                 for (int i = 0; i < 60; ++i) {
+                     text += "instrument i" + std::to_string(i) + " sine\ntrack i" +
+                             std::to_string(i) + Repeat(" A4/1", 500) + "\n";
+                 }
+                 return Case{text, "test: its voices render 144000000 samples"};
+             }(),
+         }) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        try {
+            SoundRecipe::Parse(c.text, "test");
+            EXPECT_EQ(c.error, nullptr) << "no error";
+        } catch (const std::invalid_argument& error) {
+            ASSERT_NE(c.error, nullptr) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+        }
+    }
+}
+
 class StarterSoundsTest : public engine::EngineTest {};
 
 TEST_F(StarterSoundsTest, TheStarterSetIsBuiltAndLoadsAsClips) {
