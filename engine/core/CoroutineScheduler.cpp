@@ -1,6 +1,9 @@
 #include "engine/core/CoroutineScheduler.h"
 
 #include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -35,10 +38,31 @@ class PassScope {
     list.push_back(entry);
 }
 
+static_assert(std::endian::native == std::endian::little, "the status word is read little-endian");
+
+inline std::uint64_t CoroutineScheduler::StatusOf(const Task& task) noexcept {
+    static_assert(sizeof(TaskState) == 1 && sizeof(detail::WaitKind) == 1);
+    static_assert(offsetof(Task, state) == offsetof(Task, generation) + 4 &&
+                  offsetof(Task, wait) == offsetof(Task, generation) + 5 &&
+                  offsetof(Task, stopRequested) == offsetof(Task, generation) + 6 &&
+                  offsetof(Task, ended) == offsetof(Task, generation) + 7);
+    std::uint64_t status;
+    std::memcpy(&status, &task.generation, sizeof status);
+    return status;
+}
+
+inline void CoroutineScheduler::SetStatus(Task& task, std::uint64_t status) noexcept {
+    std::memcpy(&task.generation, &status, sizeof status);
+}
+
 [[gnu::always_inline]] inline void CoroutineScheduler::Resume(std::uint32_t task) {
     Frame leaf = tasks_[task].leaf;
     tasks_[task].state = TaskState::Running;
     leaf.resume();
+    AfterResume(task);
+}
+
+[[gnu::always_inline]] inline void CoroutineScheduler::AfterResume(std::uint32_t task) {
     // Coroutines the body started and resumed have taken their own slot's value by now.
     const Frame nextFrameLeaf = std::exchange(nextFrameLeaf_, {});
     // The body may have started coroutines and grown the task array: index again.
@@ -55,6 +79,24 @@ class PassScope {
         Push(afterUpdate_, {task, t.generation});
     }
     t.state = TaskState::Suspended;
+}
+
+[[gnu::always_inline]] inline void CoroutineScheduler::ResumeNextFrame(const Entry& entry) {
+    SetStatus(tasks_[entry.task], NextFrameStatus(entry.generation, TaskState::Running));
+    tasks_[entry.task].leaf.resume();
+    // The body may have started coroutines and grown the task array: index again.
+    Task& t = tasks_[entry.task];
+    if (nextFrameLeaf_ && StatusOf(t) == NextFrameStatus(entry.generation, TaskState::Running))
+        [[likely]] {
+        // Waiting for the next frame again, and still live: file it as Resume would. The push
+        // needs no bound: the pass took this entry out of the lists and puts one back.
+        t.leaf = std::exchange(nextFrameLeaf_, {});
+        t.waitFrame = frame_;
+        SetStatus(t, NextFrameStatus(entry.generation, TaskState::Suspended));
+        afterUpdate_.push_back(entry);
+        return;
+    }
+    AfterResume(entry.task);
 }
 
 void CoroutineScheduler::Finish(std::uint32_t task) {
@@ -142,6 +184,13 @@ void CoroutineScheduler::RunAfterUpdate() {
     const std::size_t count = pass_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Entry entry = entries[i];
+        // Entries only name tasks that were allocated, and the task array never shrinks.
+        const Task& task = tasks_[entry.task];
+        if (StatusOf(task) == NextFrameStatus(entry.generation, TaskState::Suspended) &&
+            task.waitFrame != frame_) [[likely]] {
+            ResumeNextFrame(entry);
+            continue;
+        }
         if (!IsWaiting(entry)) continue;
         // Waits registered in this frame before the pass (by Update, say) are due next frame.
         if (tasks_[entry.task].waitFrame == frame_) {

@@ -80,12 +80,24 @@ class CoroutineScheduler {
     struct Task {
         Frame leaf;  // the innermost frame, the one to resume
         std::uint64_t waitFrame = 0;
+        // From here on the eight bytes StatusOf reads as one word.
         std::uint32_t generation = 1;
         TaskState state = TaskState::Free;
         detail::WaitKind wait = detail::WaitKind::NextFrame;
         bool stopRequested = false;
         bool ended = false;  // the root frame reached its end
     };
+    // Generation, state, wait and flags as one word, so that the pass tells the common case (a
+    // live next-frame wait of the entry's generation, neither stopped nor ended) with one test.
+    static std::uint64_t StatusOf(const Task& task) noexcept;
+    // Write the word whole: a byte written alone and the word read back right after it would
+    // stall the read until the byte reached the cache.
+    static void SetStatus(Task& task, std::uint64_t status) noexcept;
+    static constexpr std::uint64_t NextFrameStatus(std::uint32_t generation,
+                                                   TaskState state) noexcept {
+        return generation | static_cast<std::uint64_t>(state) << 32 |
+               static_cast<std::uint64_t>(detail::WaitKind::NextFrame) << 40;
+    }
     // The parts of a task only timed, polled and handle waits, the owner links and the end of
     // a task read.
     struct TaskWait {
@@ -112,6 +124,10 @@ class CoroutineScheduler {
 
     std::uint32_t Allocate(Frame root, std::uint64_t owner);
     void Resume(std::uint32_t task);
+    // File the task's next wait, or release it, once its resume returned.
+    void AfterResume(std::uint32_t task);
+    // Resume the due next-frame wait of a pass entry whose status was just checked.
+    void ResumeNextFrame(const Entry& entry);
     // Release a task whose coroutine ended (logging what escaped it) or was stopped.
     void Finish(std::uint32_t task);
     void StopTask(std::uint32_t task);

@@ -285,7 +285,10 @@ void GameCenterService::SetLoadLeaderboardsOnce(bool once) {
 
 void GameCenterService::RaiseProgressChanged(GameCenterAchievement& record, ChangeSource source) {
     State().progressChanged.Invoke(record, source);
-    if (source == ChangeSource::Game && record.IsCompleted()) Sync({}, kCompletionSyncDelay);
+    // Before the service starts (or when its start failed) a completion only waits for the next
+    // sync: raising here would fail the game code that advanced the record.
+    if (source == ChangeSource::Game && record.IsCompleted() && IsInitialized())
+        Sync({}, kCompletionSyncDelay);
 }
 
 void GameCenterService::RaiseScoreChanged(GameCenterLeaderboard& record, ChangeSource source) {

@@ -275,5 +275,23 @@ TEST_F(GameCenterSyncTest, ANewPlayerStartsWithAFreshSyncState) {
     FinishSync();
 }
 
+class GameCenterCompletionTest : public testing::ServiceFixture {};
+
+TEST_F(GameCenterCompletionTest, ACompletionBeforeTheServiceStartsRaisesNothingAndIsSyncedLater) {
+    ScriptedPlatform* platform = PlaceScriptedPlatform();
+    auto record = std::make_shared<GameCenterAchievement>("done", 0, 2);
+    GameCenterService::Achievements().Add(record);
+    GameCenterService::SetAutoSync(false);
+    // Completed by the game while the service is down: kept, nothing raised, no sync started.
+    EXPECT_NO_THROW(record->SetProgress(2));
+    EXPECT_TRUE(record->IsCompleted());
+    EXPECT_FALSE(GameCenterService::IsSyncing());
+    GameCenterService::Initialize();
+    GameCenterService::SyncNow({});
+    for (int i = 0; i < 400 && platform->requests.empty(); ++i)
+        StepFrames(1);
+    ASSERT_FALSE(platform->requests.empty());
+    EXPECT_EQ(platform->requests.front().ids, (std::vector<std::string>{"done"}));
+}
 }  // namespace
 }  // namespace orvo
