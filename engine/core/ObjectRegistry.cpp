@@ -48,6 +48,7 @@ void ObjectRegistry::Release(Id id) {
     if (++slot.generation == 0) slot.generation = 1;
     FreeSlots().push_back(id.index);
     --Live();
+    ++releases_;
 }
 
 int ObjectRegistry::LiveCount() noexcept {

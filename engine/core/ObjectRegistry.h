@@ -31,6 +31,9 @@ class ObjectRegistry {
     }
     // Return how many objects hold a slot (for leak checks in tests).
     static int LiveCount() noexcept;
+    // Return how many objects have been freed so far: a keeper of many handles need check
+    // them again only when this changed.
+    static std::uint64_t ReleaseCount() noexcept { return releases_; }
     // Return a fresh instance id: creation order, unique for the whole process.
     static std::int64_t NextInstanceId() noexcept;
 
@@ -40,6 +43,8 @@ class ObjectRegistry {
         std::uint32_t generation = 1;
     };
     static std::vector<Slot>& Slots() noexcept;
+
+    inline static std::uint64_t releases_ = 0;
 };
 
 }  // namespace engine

@@ -1,13 +1,27 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/util/Random.h"
 
 namespace game {
+
+struct LevelDefinition;
+
+// What the stage title and progress need of the level controller's current stage.
+struct StageInfo {
+    std::string_view name;  // the file stem of the stage's level name
+    const LevelDefinition* definition = nullptr;
+    bool hasBoss = false;
+    bool hasExitCell = false;
+};
 
 // The game's static utilities.
 class GameUtils {
@@ -27,6 +41,40 @@ class GameUtils {
     // Return the indices 0..count-1 in the order of the mode: 0 ascending, 1 descending,
     // 2 shuffled, 3 from the middle, 4 mode 3 reversed; any other mode ascending.
     static std::vector<std::int32_t> MakeOrder(std::int32_t count, std::int32_t mode);
+
+    // Return "m:ss" (flag: "mm:ss") of whole seconds.
+    static std::string FormatMinutesSeconds(std::int32_t seconds, bool flag);
+    // Return "m:ss.hh" (flag: "mm:ss.hh") of a time in seconds; hundredths at most 99.
+    static std::string FormatTimeHundredths(float seconds, bool flag);
+    // Return "h:mm:ss" (flag: "hh:mm:ss") of whole seconds.
+    static std::string FormatHoursMinutesSeconds(std::int32_t seconds, bool flag);
+
+    // Name of a campaign level's first stage, and the end marker that closes a chain.
+    static constexpr std::string_view kFirstStageName = "start";
+    static constexpr std::string_view kEndMarker = "end";
+    static constexpr std::size_t kMaxChainLength = 31;
+
+    // Return the next-stage link of the stage's document, or the empty text (also, with an error
+    // log, when the document is missing).
+    static std::string ReadNextStageName(std::int32_t level, std::string_view stageName);
+    // Return the stage chain of the current level (level 1's in endless mode), built once.
+    static const std::vector<std::string>& GetStageChain();
+    // Return the stage's localized title.
+    static std::string GetStageTitle(const StageInfo& stage);
+    // Return the stage's progress through its chain in percent; special and exit stages show
+    // the last ordinary stage's.
+    static std::int32_t GetStageProgress(const StageInfo& stage);
+    // Forget the built chains and the last progress.
+    static void ResetStageChains();
+
+    // Return the file name without folder and extension.
+    static std::string_view FileStem(std::string_view path);
+    // Return the text with A-Z mapped to a-z, whatever the process locale.
+    static std::string ToLowerAscii(std::string_view text);
+
+  private:
+    static std::array<std::optional<std::vector<std::string>>, 30>& StageChains();
+    static std::int32_t& StageProgress();
 };
 
 template <typename T>

@@ -34,8 +34,6 @@ class Recorder : public engine::MonoBehaviour {
         TSnapshot LerpSnapshots(const TSnapshot& from, const TSnapshot& to, float t) override {
             return recorder_->LerpSnapshots(from, to, t);
         }
-        // Its state is the recorder's, which owns it.
-        bool HasComponent() const override { return true; }
 
       private:
         Recorder* recorder_;  // the owner, which outlives its adapter

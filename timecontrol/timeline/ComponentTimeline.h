@@ -14,12 +14,17 @@ template <class T>
 class ComponentTimeline : public ComponentTimelineInterface {
   public:
     ComponentTimeline(Timeline* timeline, T* component)
-        : timeline_(timeline), component_(component) {}
+        : timeline_(timeline), component_(component) {
+        SetComponentId(component_.id());
+    }
 
     Timeline* GetTimeline() const noexcept { return timeline_.Get(); }
     void SetTimeline(Timeline* timeline) noexcept { timeline_ = timeline; }
     T* GetComponent() const noexcept { return component_.Get(); }
-    void SetComponent(T* component) noexcept { component_ = component; }
+    void SetComponent(T* component) noexcept {
+        component_ = component;
+        SetComponentId(component_.id());
+    }
 
     void Initialize() override { CopyProperties(component_.Get()); }
     void OnStartOrReEnable() override {}
@@ -28,7 +33,6 @@ class ComponentTimeline : public ComponentTimelineInterface {
     void OnDisable() override {}
     // Rescale the component with the owning timeline's current scale.
     void AdjustProperties() override { AdjustProperties(timeline().GetTimeScale()); }
-    bool HasComponent() const override { return component_.Get() != nullptr; }
 
     // Remember the component's own (unscaled) values.
     virtual void CopyProperties(T* component) { static_cast<void>(component); }

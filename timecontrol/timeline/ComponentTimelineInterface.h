@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ObjectRegistry.h"
+
 namespace timecontrol {
 
 // The operations through which a timeline drives the adapters of its object's components
@@ -21,9 +23,20 @@ class ComponentTimelineInterface {
     // On start, re-enable and in each frame whose time scale differs from the previous one.
     virtual void AdjustProperties() = 0;
 
-    // Return whether the engine component it keeps in time still exists; the timeline drops
-    // one whose component was destroyed.
-    virtual bool HasComponent() const { return true; }
+    // Return whether the engine component it keeps in time still exists (one without a
+    // component, whose state lives elsewhere, always has it); the timeline drops one whose
+    // component was destroyed. Not virtual: the timeline asks it of every entry in every step.
+    bool HasComponent() const noexcept {
+        return componentId_.generation == 0 ||
+               engine::ObjectRegistry::Resolve(componentId_) != nullptr;
+    }
+
+  protected:
+    // Name the component it keeps in time (an empty id: none).
+    void SetComponentId(engine::ObjectRegistry::Id id) noexcept { componentId_ = id; }
+
+  private:
+    engine::ObjectRegistry::Id componentId_{};
 };
 
 }  // namespace timecontrol

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/util/Debug.h"
@@ -60,48 +61,47 @@ void TimelineBase::Start() {
 }
 
 // The walks go by index: a component timeline may send a message whose receiver rebuilds the
-// list, which must not invalidate the walk. One whose component was destroyed would throw on
-// every use and stop the frame step: the walks pass it over, and the per-frame ones build the
-// list again without it (a gone body's recorder gives way to the transform's).
-template <class Call>
-bool TimelineBase::ForEachLive(Call call) {
-    bool gone = false;
-    for (std::size_t i = 0; i < componentTimelines_.size(); ++i) {
-        ComponentTimelineInterface& entry = *componentTimelines_[i];
-        if (!entry.HasComponent()) {
-            gone = true;
-            continue;
-        }
-        call(entry);
-    }
-    return gone;
-}
-
+// list, which must not invalidate the walk.
 void TimelineBase::Update() {
     FreeRetired();
-    if (ForEachLive([](ComponentTimelineInterface& entry) { entry.Update(); })) CacheComponents();
+    DropGoneComponents();
+    for (std::size_t i = 0; i < componentTimelines_.size(); ++i)
+        componentTimelines_[i]->Update();
 }
 
 void TimelineBase::FixedUpdate() {
     FreeRetired();
-    if (ForEachLive([](ComponentTimelineInterface& entry) { entry.FixedUpdate(); }))
-        CacheComponents();
+    DropGoneComponents();
+    for (std::size_t i = 0; i < componentTimelines_.size(); ++i)
+        componentTimelines_[i]->FixedUpdate();
 }
 
 void TimelineBase::OnDisable() {
-    ForEachLive([](ComponentTimelineInterface& entry) { entry.OnDisable(); });
+    DropGoneComponents();
+    for (std::size_t i = 0; i < componentTimelines_.size(); ++i)
+        componentTimelines_[i]->OnDisable();
 }
 
 void TimelineBase::AdjustComponentTimelines() {
-    ForEachLive([](ComponentTimelineInterface& entry) { entry.AdjustProperties(); });
+    DropGoneComponents();
+    for (std::size_t i = 0; i < componentTimelines_.size(); ++i)
+        componentTimelines_[i]->AdjustProperties();
 }
 
 void TimelineBase::OnStartOrReEnable() {
-    const bool gone = ForEachLive([](ComponentTimelineInterface& entry) {
-        entry.AdjustProperties();
-        entry.OnStartOrReEnable();
-    });
+    DropGoneComponents();
+    for (std::size_t i = 0; i < componentTimelines_.size(); ++i) {
+        componentTimelines_[i]->AdjustProperties();
+        componentTimelines_[i]->OnStartOrReEnable();
+    }
+}
+
+void TimelineBase::RebuildWithoutGoneComponents() {
+    const std::uint64_t releases = engine::ObjectRegistry::ReleaseCount();
+    const bool gone = std::any_of(componentTimelines_.begin(), componentTimelines_.end(),
+                                  [](const auto& entry) { return !entry->HasComponent(); });
     if (gone) CacheComponents();
+    releasesChecked_ = releases;
 }
 
 bool TimelineBase::Keep(const ComponentTimelineInterface* kept, TimelineList& previous) {

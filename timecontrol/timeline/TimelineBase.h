@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/ObjectRegistry.h"
 #include "timecontrol/timeline/ComponentTimelineInterface.h"
 
 namespace timecontrol {
@@ -116,10 +118,15 @@ class TimelineBase : public engine::MonoBehaviour {
     void CacheAudioSources(TimelineList& previous);
     // Like CacheKind, and the kind follows the owner's rewindable flag.
     void CacheParticleSystem(TimelineList& previous);
-    // Call call on every component timeline whose component still exists; return whether the
-    // component of one is gone.
-    template <class Call>
-    bool ForEachLive(Call call);
+    // A component timeline whose component was destroyed would throw on every use and stop
+    // the frame step: before each walk the list is built again without it (a gone body's
+    // recorder gives way to the transform's). A component can only be gone once an object was
+    // freed, so the list is looked at only when one was since the last look.
+    void DropGoneComponents() {
+        if (engine::ObjectRegistry::ReleaseCount() != releasesChecked_)
+            RebuildWithoutGoneComponents();
+    }
+    void RebuildWithoutGoneComponents();
     // Add a component timeline for the component; one that throws is logged and left out.
     template <class TTimeline, class TComponent>
     TTimeline* Build(TComponent* component);
@@ -147,6 +154,8 @@ class TimelineBase : public engine::MonoBehaviour {
     // Component timelines a rebuild dropped: a rebuild can run from inside a walk over the
     // list (a message sent by a component timeline), so they live until the next frame.
     TimelineList retired_;
+    // ObjectRegistry::ReleaseCount when the list was last looked at.
+    std::uint64_t releasesChecked_ = 0;
     bool enabledOnce_ = false;
     bool started_ = false;
     float recordingInterval_ = 0.5f;
