@@ -21,6 +21,7 @@
 #include "engine/util/TerminalText.h"
 #include "framework/core/Game.h"
 #include "game/GameContent.h"
+#include "game/flow/GameApp.h"
 #include "timecontrol/TimeControlContent.h"
 
 namespace {
@@ -56,9 +57,6 @@ int main(int argc, char** argv) {
     // Every generator made without a seed (the shared ones of the framework and the game) starts
     // from this one.
     engine::Random::SetDefaultSeed(options.seed);
-    if (options.scene && !engine::SceneManager::IsSceneRegistered(*options.scene)) {
-        return UsageError("no scene named " + engine::TerminalText::Quoted(*options.scene));
-    }
 
     // Headless runs keep a manual real clock, so they are the same on every machine.
     engine::RuntimeOptions runtimeOptions;
@@ -81,7 +79,16 @@ int main(int argc, char** argv) {
     content::RegisterFrameworkContent();
     timecontrol::RegisterTimeControlContent();
     game::RegisterGameContent();
+    // Scenes are known only once the content has registered them.
+    if (options.scene && !engine::SceneManager::IsSceneRegistered(*options.scene)) {
+        return UsageError("no scene named " + engine::TerminalText::Quoted(*options.scene));
+    }
+    game::GameApp::Install();
+    if (options.scene) game::GameApp::SetStartScene(*options.scene);
     orvo::Game::Instance();
-    engine::AppShell shell(options, engine::AppShell::EngineFor(runtime));
+    // The game opens its start scene itself, through the scene director.
+    engine::LaunchOptions shellOptions = options;
+    shellOptions.scene.reset();
+    engine::AppShell shell(shellOptions, engine::AppShell::EngineFor(runtime));
     return shell.Run();
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/EffectContent.h"
 #include "content/SoundContent.h"
@@ -24,6 +25,11 @@
 namespace content {
 
 namespace {
+
+HostExtension& Extension() {
+    static HostExtension extension;
+    return extension;
+}
 
 // The screen camera draws the world; the dialog camera draws the dialog canvases over it
 // (a higher depth, clearing only depth). Canvases sit at plane distances of 0, -15 and -30, on
@@ -46,7 +52,7 @@ engine::Camera* AddCamera(engine::GameObject& root, const char* name, float dept
 
 // The host object: the input switch the widgets and menus obey, the host itself, the scene and
 // dialog managers, its two cameras and the sound manager, which lives as long as the host. The
-// game adds its delegate and the dialog shade.
+// game's host extension adds its delegate and the dialog shade.
 void BuildHost(engine::GameObject& root) {
     root.AddComponent<orvo::InputSwitch>();
     auto* game = root.AddComponent<orvo::Game>();
@@ -62,6 +68,7 @@ void BuildHost(engine::GameObject& root) {
     engine::GameObject* sound = engine::GameObject::Create("Sound Manager");
     sound->transform().SetParent(&root.transform(), false);
     BuildSoundManager(*sound);
+    if (const HostExtension& extend = Extension()) extend(root);
 }
 
 // The settings asset is a data file (assets/Orvo/FrameworkSettings.settings, JSON text), so the
@@ -95,6 +102,10 @@ std::shared_ptr<engine::Object> LoadSettings(const std::string& filePath, const 
 }
 
 }  // namespace
+
+void SetHostExtension(HostExtension extension) {
+    Extension() = std::move(extension);
+}
 
 void RegisterFrameworkContent() {
     engine::Resources::RegisterPrefab(std::string(orvo::Game::HostPrefabPath), BuildHost);

@@ -76,8 +76,10 @@ void AchievementRegistry::RegisterAll() {
 void AchievementRegistry::OnProgressChanged(const orvo::GameCenterAchievement& changed) {
     const Record all = GetAllAchievements();
     if (!changed.IsCompleted() || &changed == all.get()) return;
+    // Nothing advances the unused record, so it would hold the rule off for ever.
+    const Record unused = GetUnusedAchievement();
     for (const auto& record : orvo::GameCenterService::Achievements()) {
-        if (record.get() != all.get() && !record->IsCompleted()) return;
+        if (record != all && record != unused && !record->IsCompleted()) return;
     }
     Advance(all);
 }

@@ -65,6 +65,49 @@ std::string LookupText(std::string_view key) {
 
 }  // namespace
 
+void GameUtils::SetLocalX(engine::Transform& transform, float value) {
+    engine::Vector3 p = transform.localPosition();
+    p.x = value;
+    transform.SetLocalPosition(p);
+}
+
+void GameUtils::SetLocalY(engine::Transform& transform, float value) {
+    engine::Vector3 p = transform.localPosition();
+    p.y = value;
+    transform.SetLocalPosition(p);
+}
+
+void GameUtils::SetLocalZ(engine::Transform& transform, float value) {
+    engine::Vector3 p = transform.localPosition();
+    p.z = value;
+    transform.SetLocalPosition(p);
+}
+
+void GameUtils::SetWorldX(engine::Transform& transform, float value) {
+    engine::Vector3 p = transform.position();
+    p.x = value;
+    transform.SetPosition(p);
+}
+
+void GameUtils::SetWorldY(engine::Transform& transform, float value) {
+    engine::Vector3 p = transform.position();
+    p.y = value;
+    transform.SetPosition(p);
+}
+
+void GameUtils::SetWorldZ(engine::Transform& transform, float value) {
+    engine::Vector3 p = transform.position();
+    p.z = value;
+    transform.SetPosition(p);
+}
+
+void GameUtils::SetWorldXY(engine::Transform& transform, float x, float y) {
+    engine::Vector3 p = transform.position();
+    p.x = x;
+    p.y = y;
+    transform.SetPosition(p);
+}
+
 std::string GameUtils::FormatMinutesSeconds(std::int32_t seconds, bool flag) {
     return engine::Format(flag ? "{0:D2}:{1:D2}" : "{0}:{1:D2}", seconds / 60, seconds % 60);
 }

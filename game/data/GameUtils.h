@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/util/Random.h"
+#include "game/data/CompareByDistance.h"
 
 namespace game {
 
@@ -41,6 +43,21 @@ class GameUtils {
     // Return the indices 0..count-1 in the order of the mode: 0 ascending, 1 descending,
     // 2 shuffled, 3 from the middle, 4 mode 3 reversed; any other mode ascending.
     static std::vector<std::int32_t> MakeOrder(std::int32_t count, std::int32_t mode);
+
+    // Sort the components nearest first by planar distance to the point. A stable merge sort,
+    // so a comparison that cannot order two entries (a distance that is not a number) never
+    // sends it outside the list.
+    template <typename T>
+    static void SortByDistance(std::vector<T*>& list, engine::Vector3 point);
+
+    // Replace one coordinate of the transform's local or world position, keeping the others.
+    static void SetLocalX(engine::Transform& transform, float value);
+    static void SetLocalY(engine::Transform& transform, float value);
+    static void SetLocalZ(engine::Transform& transform, float value);
+    static void SetWorldX(engine::Transform& transform, float value);
+    static void SetWorldY(engine::Transform& transform, float value);
+    static void SetWorldZ(engine::Transform& transform, float value);
+    static void SetWorldXY(engine::Transform& transform, float x, float y);
 
     // Return "m:ss" (flag: "mm:ss") of whole seconds.
     static std::string FormatMinutesSeconds(std::int32_t seconds, bool flag);
@@ -86,6 +103,13 @@ void GameUtils::Shuffle(std::vector<T>& list) {
         using std::swap;
         swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
     }
+}
+
+template <typename T>
+void GameUtils::SortByDistance(std::vector<T*>& list, engine::Vector3 point) {
+    const CompareByDistance compare(point);
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const T* a, const T* b) { return compare.Compare(*a, *b) < 0; });
 }
 
 }  // namespace game

@@ -101,6 +101,19 @@ TEST_F(BlocktimeExecutableTest, BadCommandLinesPrintUsageAndExitTwo) {
     EXPECT_NE(help.output.find("usage: blocktime"), std::string::npos);
 }
 
+// The game opens its start scene itself, the named one when the command line gives a name.
+TEST_F(BlocktimeExecutableTest, StartsInTheNamedSceneOrTheStartScreen) {
+    for (const std::vector<std::string>& scene :
+         {std::vector<std::string>{}, std::vector<std::string>{"--scene", "Start"}}) {
+        std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir", dataDir_};
+        args.insert(args.end(), scene.begin(), scene.end());
+        const RunResult r = RunBlocktime(args);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("GameApp: started, opening Start"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("StartScreen: ready"), std::string::npos) << r.output;
+    }
+}
+
 // Ctrl-C, kill and a closed terminal (SIGHUP) all quit through OnApplicationQuit and exit 0,
 // instead of ending the process before anything is saved.
 TEST_F(BlocktimeExecutableTest, HeadlessQuitsCleanlyOnEachQuitSignal) {

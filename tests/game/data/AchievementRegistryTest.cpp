@@ -165,14 +165,17 @@ TEST_F(AchievementRegistryTest, CompletingTheLastOtherAchievementCompletesTheAll
             AchievementRegistry::OnProgressChanged(changed);
         });
     const auto deaths = AchievementRegistry::GetDeaths();
+    const auto unused = AchievementRegistry::GetUnusedAchievement();
     for (const auto& record : orvo::GameCenterService::Achievements()) {
-        if (record != all && record != deaths) record->SetProgress(record->Max());
+        if (record != all && record != deaths && record != unused)
+            record->SetProgress(record->Max());
     }
     EXPECT_FALSE(all->IsCompleted()) << "one is still open";
     deaths->SetProgress(665);
     EXPECT_FALSE(all->IsCompleted()) << "a change that completes nothing";
     deaths->SetProgress(666);
-    EXPECT_TRUE(all->IsCompleted());
+    EXPECT_TRUE(all->IsCompleted()) << "the unused record, which nothing advances, is left out";
+    EXPECT_FALSE(unused->IsCompleted());
     EXPECT_EQ(allChanges, 1) << "its own completion triggers nothing further";
 }
 
