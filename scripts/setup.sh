@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev nlohmann-json3-dev
-  xvfb xauth
+  xvfb xauth locales
 )
 
 missing=()
