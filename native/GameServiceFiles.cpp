@@ -45,12 +45,6 @@ std::nullopt_t Fail(std::string* error, std::string message) {
     return std::nullopt;
 }
 
-template <typename T>
-void AppendNumber(std::string& out, T value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
 }  // namespace
 
 bool GameServiceFiles::IsValidPlayerId(std::string_view id) {

@@ -38,12 +38,6 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
     return length;
 }
 
-template <typename T>
-void AppendNumber(std::string& out, T value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
 }  // namespace
 
 bool IsValidUtf8(std::string_view s) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,5 +59,13 @@ bool IsValidUtf8(std::string_view s);
 // Append s to out as a JSON string literal; false when s is not valid UTF-8. Quotes,
 // backslashes and every control character are escaped.
 bool AppendJsonString(std::string& out, std::string_view s);
+
+// Append a number in the shortest text that reads back to the same value.
+template <typename T>
+void AppendNumber(std::string& out, T value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
 
 }  // namespace native

@@ -192,6 +192,19 @@ void OrvoGameCenter::OnAuthentication(int requestId, bool signInNeeded,
     PostToAuthentication(envelope, requestId);
 }
 
+std::function<void(std::optional<GameKit::Error>)> OrvoGameCenter::AnswerSubmission(
+    int requestId, OrvoResultCallback callback, JsonText list) {
+    return [requestId, callback, list = std::move(list)](std::optional<GameKit::Error> error) {
+        if (error) {
+            OrvoFoundation::DispatchJson(callback, requestId, ErrorEnvelope(requestId, *error));
+            return;
+        }
+        JsonText envelope = OrvoFoundation::Envelope(requestId, kSuccess);
+        envelope.Set("data", list);
+        OrvoFoundation::DispatchJson(callback, requestId, envelope);
+    };
+}
+
 JsonText OrvoGameCenter::ErrorEnvelope(int requestId, const GameKit::Error& error) {
     return OrvoFoundation::Envelope(requestId, 1,
                                     OrvoFoundation::SystemError{error.code, error.message});
@@ -313,16 +326,8 @@ int OrvoGameCenter::SubmitAchievements(std::optional<std::vector<AchievementEntr
         item.Set("id", entry.id);
         item.Set("value", entry.value);
     }
-    kit_->ReportAchievements(std::move(reports), [requestId, callback, list = std::move(list)](
-                                                     std::optional<GameKit::Error> error) {
-        if (error) {
-            OrvoFoundation::DispatchJson(callback, requestId, ErrorEnvelope(requestId, *error));
-            return;
-        }
-        JsonText envelope = OrvoFoundation::Envelope(requestId, kSuccess);
-        envelope.Set("data", list);
-        OrvoFoundation::DispatchJson(callback, requestId, envelope);
-    });
+    kit_->ReportAchievements(std::move(reports),
+                             AnswerSubmission(requestId, callback, std::move(list)));
     return requestId;
 }
 
@@ -412,16 +417,7 @@ int OrvoGameCenter::SubmitScores(std::optional<std::vector<ScoreEntry>> entries,
         item.Set("id", entry.id);
         item.Set("value", entry.value);
     }
-    kit_->ReportScores(std::move(reports), [requestId, callback, list = std::move(list)](
-                                               std::optional<GameKit::Error> error) {
-        if (error) {
-            OrvoFoundation::DispatchJson(callback, requestId, ErrorEnvelope(requestId, *error));
-            return;
-        }
-        JsonText envelope = OrvoFoundation::Envelope(requestId, kSuccess);
-        envelope.Set("data", list);
-        OrvoFoundation::DispatchJson(callback, requestId, envelope);
-    });
+    kit_->ReportScores(std::move(reports), AnswerSubmission(requestId, callback, std::move(list)));
     return requestId;
 }
 

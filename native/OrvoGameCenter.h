@@ -71,6 +71,9 @@ class OrvoGameCenter : public std::enable_shared_from_this<OrvoGameCenter> {
     struct BoardLoad;
     void LoadBoardScores(std::shared_ptr<BoardLoad> load, std::size_t index);
     static JsonText ErrorEnvelope(int requestId, const GameKit::Error& error);
+    // The completion of a submission: the error's envelope, or success with the submitted list.
+    static std::function<void(std::optional<GameKit::Error>)> AnswerSubmission(
+        int requestId, OrvoResultCallback callback, JsonText list);
 
     std::shared_ptr<GameKit> kit_;
     bool available_;
